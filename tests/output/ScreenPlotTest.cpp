@@ -1,0 +1,212 @@
+#include "ScreenPlot.h"
+
+#include "FlowNetFigure.h"
+#include "FlowNetTracer.h"
+#include "RecordingCanvas.h"
+#include "RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace brelloc {
+namespace {
+
+using test::RecordingCanvas;
+using Line = RecordingCanvas::Line;
+
+struct LayoutCase {
+    const char* name;
+    int clientWidth, clientHeight, gridTop, gridHeight;
+    int top, side, left;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenPlotLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ScreenPlotLayoutTest, PlacesTheSquareBelowTheGrid)
+{
+    const LayoutCase& c = GetParam();
+    const ScreenPlotLayout layout =
+        ComputeScreenPlotLayout(c.clientWidth, c.clientHeight, c.gridTop, c.gridHeight);
+    EXPECT_EQ(layout.top, c.top);
+    EXPECT_EQ(layout.side, c.side);
+    EXPECT_EQ(layout.left, c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenPlotLayoutTest,
+    ::testing::Values(
+        // Wider than tall below the grid: the height decides, centred across
+        // ((900 - 347) / 2 truncates).
+        LayoutCase{"wide", 900, 500, 60, 77, 145, 347, 276},
+        // Narrow: the width decides and the square keeps an 8-pixel border.
+        LayoutCase{"narrow", 400, 700, 60, 77, 145, 384, 8},
+        // Both limits equal.
+        LayoutCase{"square", 416, 553, 60, 77, 145, 400, 8},
+        // The start-up window's client area.
+        LayoutCase{"startup", 572, 525, 60, 77, 145, 372, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The default parameters with XmaxL 3 on a square of side 500: 66.67 pixels
+// per L around the centre (250, 250).
+class ScreenPlotPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override { DrawScreenPlot(canvas, data, 500); }
+
+    GeneralData data;
+    RecordingCanvas canvas;
+};
+
+TEST_F(ScreenPlotPictureTest, FillsTheSquareAquaWithABlackOutlineFirst)
+{
+    ASSERT_GE(canvas.ops.size(), 3u);
+    EXPECT_EQ(canvas.ops[0].kind, RecordingCanvas::Op::Brush);
+    EXPECT_EQ(canvas.ops[0].color, kAqua);
+    EXPECT_EQ(canvas.ops[1].kind, RecordingCanvas::Op::Pen);
+    EXPECT_EQ(canvas.ops[1].color, kBlack);
+    const RecordingCanvas::Op& square = canvas.ops[2];
+    EXPECT_EQ(square.kind, RecordingCanvas::Op::Rectangle);
+    EXPECT_EQ(square.x1, 0);
+    EXPECT_EQ(square.y1, 0);
+    EXPECT_EQ(square.x2, 500);
+    EXPECT_EQ(square.y2, 500);
+    // Nothing changes the colours afterwards: one aqua brush, one black pen.
+    for (std::size_t i = 3; i < canvas.ops.size(); ++i) {
+        EXPECT_NE(canvas.ops[i].kind, RecordingCanvas::Op::Pen);
+        EXPECT_NE(canvas.ops[i].kind, RecordingCanvas::Op::Brush);
+        EXPECT_NE(canvas.ops[i].kind, RecordingCanvas::Op::Font);
+    }
+}
+
+TEST_F(ScreenPlotPictureTest, DrawsTheAxesWithArrowheadsAndLabels)
+{
+    // The recording font is 8 pt: "xx" is 16 wide, so the arrowhead is 16 long
+    // and 4 to each side; "x" is 16 high and "y" 8 wide.
+    const std::vector<Line> expected = {
+        {250, 250, 450, 250}, {450, 250, 434, 246}, {450, 250, 434, 254},
+        // The y tip is row 49, not 50: 250 - 0.4 * 500 lies just below 50.
+        {250, 250, 250, 49},  {250, 49, 246, 65},   {250, 49, 254, 65},
+    };
+    const std::vector<Line> lines = canvas.Lines();
+    ASSERT_GE(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[i], expected[i]) << "stroke " << i;
+
+    const std::vector<RecordingCanvas::Op> texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "x");
+    EXPECT_EQ(texts[0].x1, 450 + 16);
+    EXPECT_EQ(texts[0].y1, 250 - 8);
+    EXPECT_EQ(texts[1].text, "y");
+    EXPECT_EQ(texts[1].x1, 250 + 12);
+    EXPECT_EQ(texts[1].y1, 49 - 8);
+}
+
+struct MappingCase {
+    double x, y;
+    int column, row;
+};
+
+TEST(ScreenPlotMappingTest, MapsModelPointsByTruncation)
+{
+    GeneralData data;
+    FigureLayout layout;
+    layout.side = 500;
+    RecordingCanvas canvas;
+    CanvasSink sink(canvas, layout.OriginX(), layout.OriginY(), layout.Scale(data));
+    // scale = 500 * 0.4 / 3, a hair above 66.6667.
+    const MappingCase cases[] = {
+        {0.0, 0.0, 250, 250},
+        {1.0, 0.0, 316, 250},     // right drain end: 316.67
+        {0.0, 0.2, 250, 236},     // left drain: 250 - 13.33
+        {-1.0, -0.2, 183, 263},
+        {-4.0, 4.0, -16, -16},    // -16.67 truncates toward zero, not down
+        {3.0, 3.0, 450, 49},      // window corner: 0.4 above 0.4 again
+        {-3.0, -3.0, 49, 450},
+        {1e300, -1e300, 1 << 24, 1 << 24}, // far away: saturated
+    };
+    for (const MappingCase& c : cases) {
+        EXPECT_EQ(sink.PixelX(c.x), c.column) << c.x;
+        EXPECT_EQ(sink.PixelY(c.y), c.row) << c.y;
+    }
+}
+
+// The strokes after the axes follow the tracer's calls one by one: curves as
+// a move to their start and lines to every later sample, each segment as a
+// move and a line.
+TEST(ScreenPlotNetTest, DrawsTheTracersCurvesAndSegmentsInOrder)
+{
+    GeneralData data;
+    data.HL = 0.4;
+    data.Squares = 4;
+    UpdateDerived(data);
+
+    RecordingCanvas canvas;
+    DrawScreenPlot(canvas, data, 600);
+    test::RecordingSink sink;
+    FlowNetTracer::Trace(data, sink);
+
+    const double scale = 600 * 0.4 / 3.0;
+    const auto column = [&](double x) { return static_cast<int>(std::trunc(300 + scale * x)); };
+    const auto row = [&](double y) { return static_cast<int>(std::trunc(300 - scale * y)); };
+
+    // Every MoveTo and LineTo after the label "y", against the sink's calls.
+    std::vector<RecordingCanvas::Op> pen;
+    bool afterLabels = false;
+    for (const RecordingCanvas::Op& op : canvas.ops) {
+        if (op.kind == RecordingCanvas::Op::Text && op.text == "y")
+            afterLabels = true;
+        else if (afterLabels &&
+                 (op.kind == RecordingCanvas::Op::MoveTo || op.kind == RecordingCanvas::Op::LineTo))
+            pen.push_back(op);
+    }
+
+    std::size_t at = 0;
+    std::size_t curves = 0, segments = 0;
+    const auto expect = [&](RecordingCanvas::Op::Kind kind, ModelPoint p, const char* what) {
+        ASSERT_LT(at, pen.size()) << what;
+        EXPECT_EQ(pen[at].kind, kind) << what << " at pen op " << at;
+        // One pixel of slack: the hand mapping rounds in double precision.
+        EXPECT_NEAR(pen[at].x1, column(p.x), 1) << what << " at pen op " << at;
+        EXPECT_NEAR(pen[at].y1, row(p.y), 1) << what << " at pen op " << at;
+        ++at;
+    };
+    for (const test::SinkCall& call : sink.calls) {
+        switch (call.kind) {
+        case test::SinkCall::BeginCurve:
+            ++curves;
+            expect(RecordingCanvas::Op::MoveTo, call.p, "curve start");
+            break;
+        case test::SinkCall::CurvePoint:
+            if (call.k != 0)
+                expect(RecordingCanvas::Op::LineTo, call.p, "curve sample");
+            break;
+        case test::SinkCall::Segment:
+            ++segments;
+            expect(RecordingCanvas::Op::MoveTo, call.p, "segment start");
+            expect(RecordingCanvas::Op::LineTo, call.q, "segment end");
+            break;
+        default: break;
+        }
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    EXPECT_EQ(at, pen.size()) << "strokes beyond the tracer's calls";
+    EXPECT_EQ(curves, 3u);
+    EXPECT_GT(segments, 100u);
+}
+
+TEST(ScreenPlotNetTest, SecondDrawingIsIdentical)
+{
+    GeneralData data;
+    RecordingCanvas first, second;
+    DrawScreenPlot(first, data, 420);
+    DrawScreenPlot(second, data, 420);
+    EXPECT_EQ(first.Lines(), second.Lines());
+}
+
+} // namespace
+} // namespace brelloc
