@@ -1,0 +1,142 @@
+#include "ResultsBlock.h"
+
+#include "ResultTexts.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace brelloc {
+
+namespace {
+
+const QColor kLimeColor(0, 255, 0);
+const QColor kYellowColor(255, 255, 0);
+constexpr int kTextMargin = 3;
+
+// The table drawn as the parameter grid draws itself: one-pixel black lines
+// between the cells and around them, the labels on yellow, the values on
+// white, the values right-aligned so that their decimal points line up.
+class Table final : public QWidget {
+public:
+    Table(const std::array<std::array<QString, ResultsBlock::kColumns>, ResultsBlock::kRows>& cells,
+          int labelWidth, int valueWidth, QWidget* parent)
+        : QWidget(parent), cells_(cells), widths_{labelWidth, valueWidth, valueWidth}
+    {
+        setFocusPolicy(Qt::NoFocus);
+        int width = 2 + ResultsBlock::kColumns - 1;
+        for (int w : widths_)
+            width += w;
+        setFixedSize(width, 2 + ResultsBlock::kRows * (ResultsBlock::kRowHeight + 1) - 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        for (int row = 0; row < ResultsBlock::kRows; ++row) {
+            int x = 1;
+            const int y = 1 + row * (ResultsBlock::kRowHeight + 1);
+            for (int col = 0; col < ResultsBlock::kColumns; ++col) {
+                const QRect cell(x, y, widths_[col], ResultsBlock::kRowHeight);
+                painter.fillRect(cell, col == 0 ? kYellowColor : QColor(Qt::white));
+                painter.setPen(palette().color(QPalette::WindowText));
+                const QRect text = cell.adjusted(kTextMargin, 0, -kTextMargin, 0);
+                painter.drawText(text, Qt::AlignVCenter | (col == 0 ? Qt::AlignLeft : Qt::AlignRight),
+                                 cells_[row][col]);
+                x += widths_[col] + 1;
+            }
+        }
+    }
+
+private:
+    const std::array<std::array<QString, ResultsBlock::kColumns>, ResultsBlock::kRows>& cells_;
+    std::array<int, ResultsBlock::kColumns> widths_;
+};
+
+} // namespace
+
+ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Results"));
+    setFocusPolicy(Qt::NoFocus);
+
+    // The label column fits the longest label, a value column a value of
+    // the widest usual form.
+    const QFontMetrics metrics(font());
+    const std::array<ResultRow, kResultRows> rows = ResultRows(FlowResults{});
+    int labelWidth = 0;
+    for (const ResultRow& row : rows)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromLatin1(row.label)));
+    labelWidth += 2 * kTextMargin + 4;
+    const int valueWidth = metrics.horizontalAdvance(QStringLiteral("-1.000e+05")) + 2 * kTextMargin;
+    for (int row = 0; row < kRows; ++row)
+        cells_[row][0] = QString::fromLatin1(rows[row].label);
+
+    ResultsTable = new Table(cells_, labelWidth, valueWidth, this);
+    ResultsTable->setObjectName(QStringLiteral("ResultsTable"));
+    const int width = ResultsTable->width();
+
+    ResultsPanel = new QFrame(this);
+    ResultsPanel->setObjectName(QStringLiteral("ResultsPanel"));
+    ResultsPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ResultsPanel->setLineWidth(1);
+    ResultsPanel->setAutoFillBackground(true);
+    QPalette headerColours = ResultsPanel->palette();
+    headerColours.setColor(QPalette::Window, kLimeColor);
+    headerColours.setColor(QPalette::WindowText, Qt::black);
+    ResultsPanel->setPalette(headerColours);
+    ResultsPanel->setGeometry(0, 0, width, kHeaderHeight);
+
+    QFont bold = font();
+    bold.setBold(true);
+    ResultsLabel = new QLabel(QStringLiteral("Results"), ResultsPanel);
+    ResultsLabel->setObjectName(QStringLiteral("ResultsLabel"));
+    QPalette labelColours = ResultsLabel->palette();
+    labelColours.setColor(QPalette::WindowText, Qt::white);
+    ResultsLabel->setPalette(labelColours);
+    ResultsLabel->setFont(bold);
+    ResultsLabel->move(8, 4);
+    ResultsLabel->adjustSize();
+
+    MarkDivide = new QCheckBox(QStringLiteral("Mark the divide"), ResultsPanel);
+    MarkDivide->setObjectName(QStringLiteral("MarkDivide"));
+    // A click must leave the keyboard in the grid's editor.
+    MarkDivide->setFocusPolicy(Qt::NoFocus);
+    MarkDivide->adjustSize();
+    MarkDivide->move(width - MarkDivide->width() - 6, (kHeaderHeight - MarkDivide->height()) / 2);
+
+    // The header's lowest pixel row lies on the table's top edge, as the
+    // grid's header lies on the grid.
+    ResultsTable->move(0, kHeaderHeight - 1);
+    ResultsTable->raise();
+    setFixedSize(width, kHeaderHeight - 1 + ResultsTable->height());
+}
+
+void ResultsBlock::Show(const FlowResults& results)
+{
+    const std::array<ResultRow, kResultRows> rows = ResultRows(results);
+    for (int row = 0; row < kRows; ++row) {
+        cells_[row][1] = QString::fromStdString(rows[row].first);
+        cells_[row][2] = QString::fromStdString(rows[row].second);
+    }
+    ResultsTable->update();
+}
+
+QString ResultsBlock::Cell(int col, int row) const
+{
+    if (col < 0 || col >= kColumns || row < 0 || row >= kRows)
+        return QString();
+    return cells_[row][col];
+}
+
+bool ResultsBlock::MarkDivideChecked() const
+{
+    return MarkDivide->isChecked();
+}
+
+} // namespace brelloc
