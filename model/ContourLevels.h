@@ -13,7 +13,8 @@ namespace brelloc {
 enum class LevelMode {
     Zero,    // the interval is 0: every level is 0
     Indexed, // a positive finite interval: levels grow with n
-    Scan,    // anything else (the grid never admits it): test every level
+    Scan,    // anything else: test every level (a negative or infinite interval,
+             // or over a million levels, which the grid never admits)
 };
 
 struct ContourLevels {
@@ -34,27 +35,28 @@ inline double Level(const ContourLevels& levels, int n)
 }
 
 // For Indexed or Zero levels and a column of field values f[0 .. points-1]
-// (at most a column of the grid, 182):
-// per pair of neighbouring grid points (j, j+1), lower[j] is at most the
-// first n whose level is not below the smaller value and upper[j] at least
-// the last n whose level is not above the larger one, as whole numbers in
-// doubles; either may lie outside first .. last. Every level that is a
-// corner hit or a strict crossing of a cell with corners on two such columns
-// lies between the smaller lower and the larger upper of its two pairs, and
-// the bounds are off by at most one level only where a value lies within a
-// hair of a level. For Zero levels the same with the single value 0 as level
-// 0. Returns whether every value is finite; the bounds mean nothing if not.
-bool ColumnLevelBounds(const ContourLevels& levels, const double* f, int points, double* lower,
-                       double* upper);
+// (at most a column of the grid, 182): per value, low[j] is at most the first
+// n whose level is not below f[j] and high[j] at least the last n whose level
+// is not above it; either may lie outside first .. last, by two at most. So every level that is a corner hit or a strict crossing of
+// a cell lies between the smallest low and the largest high of its corners,
+// and the bounds are off by one level at most, only where a value lies
+// within a hair of a level. For Zero levels the same with the single value 0
+// as level 0. Returns whether every value is finite; the bounds mean nothing
+// if not.
+bool PointLevelBounds(const ContourLevels& levels, const double* f, int points,
+                      std::int32_t* low, std::int32_t* high);
 
-// For cells 0 .. cells-1 between two columns with the bounds above: sets
-// first[j] .. last[j] to the levels (within the family's) to test in cell j,
-// as whole numbers in doubles, writes the rows of the cells with at least one
-// such level that are not beyond the window (beyond[j] == 0) to rows in
-// increasing order, and returns their number. For Zero levels first and last
-// are 0 where the cell meets the value 0.
-int CellsToTrace(const ContourLevels& levels, const double* lowerLeft, const double* upperLeft,
-                 const double* lowerRight, const double* upperRight, const std::uint8_t* beyond,
-                 int cells, double* first, double* last, int* rows);
+// For cells 0 .. cells-1 between two columns whose values have the bounds
+// above (cell j has the points j and j+1 of each column): sets first[j] ..
+// last[j] to the levels (within the family's) to test in cell j, writes the
+// rows of the cells with at least one such level that are not beyond the
+// window (beyond[j] == 0) to rows in increasing order, and returns their
+// number. For Zero levels first and last are 0 where the cell meets the
+// value 0. rows needs room for kCellRowsRoom entries.
+constexpr int kCellRowsRoom = 192;
+int CellsToTrace(const ContourLevels& levels, const std::int32_t* lowLeft,
+                 const std::int32_t* highLeft, const std::int32_t* lowRight,
+                 const std::int32_t* highRight, const std::uint8_t* beyond, int cells,
+                 std::int32_t* first, std::int32_t* last, std::uint8_t* rows);
 
 } // namespace brelloc

@@ -66,61 +66,111 @@ double Magnitude(const GeneralData& data, const FieldTables& t)
     return notANumber ? std::nan("") : most * (1.0 + 1e-9);
 }
 
-// The smallest and largest x and y of each pair of neighbouring grid points
-// of a column.
-struct Extremes {
-    double lowX[kGridCellRows];
-    double highX[kGridCellRows];
-    double lowY[kGridCellRows];
-    double highY[kGridCellRows];
-};
-
+// The mapped points of grid rows 0 .. rows-1 of column i.
 BRELLOC_VECTOR_KERNEL
-void PairExtremes(const double* __restrict x, const double* __restrict y, Extremes& e)
+void FillColumn(const FieldTables& t, int i, int rows, double* __restrict x,
+                double* __restrict y)
 {
-    for (int j = 0; j < kGridCellRows; ++j) {
-        e.lowX[j] = std::min(x[j], x[j + 1]);
-        e.highX[j] = std::max(x[j], x[j + 1]);
-        e.lowY[j] = std::min(y[j], y[j + 1]);
-        e.highY[j] = std::max(y[j], y[j + 1]);
-    }
+    const double cosXi = t.cosXi[i], nkCos = t.nkCos[i];
+    const double sinXi = t.sinXi[i], nkSin = t.nkSin[i], hlXi = t.hlXi[i];
+    for (int j = 0; j < rows; ++j)
+        x[j] = ((cosXi * t.cosh[j] + 1.0) - nkCos * t.sinh[j]) * 0.5 - t.hlEta[j];
+    for (int j = 0; j < rows; ++j)
+        y[j] = (nkSin * t.cosh[j] - sinXi * t.sinh[j]) * 0.5 + hlXi;
 }
 
-// Nonzero for a cell all of whose corners lie beyond limit on one side.
-BRELLOC_VECTOR_KERNEL
-void Beyond(const Extremes& left, const Extremes& right, double limit,
-            std::uint8_t* __restrict beyond)
+// The rows of cells below which every cell lies beyond the window on one
+// side, found from the tables alone: the net grows fast with eta, so with a
+// small window the upper rows need no grid points at all.
+//
+// Row j's points are x = c A + (1/2 - HL eta), y = s B + HL xi with
+// A = (cosh - NK sinh) / 2, B = (NK cosh - sinh) / 2 and c, s the cosine
+// and sine of one angle, so the larger of |c A| and |s B| is at least
+// min(|A|, |B|) / sqrt 2. A corner that lies beyond a side by more than the
+// cell is wide there takes the other three corners with it. limit already
+// holds the margin of the window skip; margin covers the rounding of the
+// grid values.
+int RowsNotAllBeyond(const GeneralData& data, const FieldTables& t, double limit, double margin)
 {
-    for (int j = 0; j < kGridCellRows; ++j) {
-        // Without branches: each test as 0 or 1, or-ed.
-        beyond[j] = static_cast<std::uint8_t>(
-            static_cast<int>(std::min(left.lowX[j], right.lowX[j]) > limit) |
-            static_cast<int>(std::max(left.highX[j], right.highX[j]) < -limit) |
-            static_cast<int>(std::min(left.lowY[j], right.lowY[j]) > limit) |
-            static_cast<int>(std::max(left.highY[j], right.highY[j]) < -limit));
-    }
-}
-
-BRELLOC_VECTOR_KERNEL
-void FillGrid(const FieldTables& t, double* __restrict xs, double* __restrict ys)
-{
+    double hlXi = 0.0;     // largest |HL xi|
+    double cosStep = 0.0;  // largest change of cos and sin between columns
+    double hlXiStep = 0.0; // and of HL xi
     for (int i = 0; i < kGridColumns; ++i) {
-        const double cosXi = t.cosXi[i], nkCos = t.nkCos[i];
-        const double sinXi = t.sinXi[i], nkSin = t.nkSin[i], hlXi = t.hlXi[i];
-        double* x = xs + i * kGridRows;
-        double* y = ys + i * kGridRows;
-        for (int j = 0; j < kGridRows; ++j)
-            x[j] = ((cosXi * t.cosh[j] + 1.0) - nkCos * t.sinh[j]) * 0.5 - t.hlEta[j];
-        for (int j = 0; j < kGridRows; ++j)
-            y[j] = (nkSin * t.cosh[j] - sinXi * t.sinh[j]) * 0.5 + hlXi;
+        hlXi = std::max(hlXi, std::fabs(t.hlXi[i]));
+        if (i > 0) {
+            cosStep = std::max({cosStep, std::fabs(t.cosXi[i] - t.cosXi[i - 1]),
+                                std::fabs(t.sinXi[i] - t.sinXi[i - 1])});
+            hlXiStep = std::max(hlXiStep, std::fabs(t.hlXi[i] - t.hlXi[i - 1]));
+        }
     }
+    const double nk = data.NK;
+    int rows = 0;
+    for (int j = 0; j < kGridCellRows; ++j) {
+        const double a0 = (t.cosh[j] - nk * t.sinh[j]) * 0.5;
+        const double a1 = (t.cosh[j + 1] - nk * t.sinh[j + 1]) * 0.5;
+        const double b0 = (nk * t.cosh[j] - t.sinh[j]) * 0.5;
+        const double b1 = (nk * t.cosh[j + 1] - t.sinh[j + 1]) * 0.5;
+        // How far every corner (i, j) lies beyond the window at least ...
+        const double offset = std::max(std::fabs(0.5 - t.hlEta[j]), hlXi);
+        const double beyond = 0.7071 * std::min(std::fabs(a0), std::fabs(b0)) - offset - limit;
+        // ... and how far the cell's other corners lie from it at most.
+        const double wideX = cosStep * std::max(std::fabs(a0), std::fabs(a1)) +
+                             std::fabs(a1 - a0) + std::fabs(t.hlEta[j + 1] - t.hlEta[j]);
+        const double wideY =
+            cosStep * std::max(std::fabs(b0), std::fabs(b1)) + std::fabs(b1 - b0) + hlXiStep;
+        // Not "<=": a number that is not one leaves the row to the grid.
+        if (!(beyond > std::max(wideX, wideY) + margin))
+            rows = j + 1;
+    }
+    return rows;
+}
+
+// Which sides of the window a grid point lies beyond, one bit each:
+// x > limit, x < -limit, y > limit, y < -limit. A coordinate that is not a
+// number lies beyond none. (64-bit codes, as wide as the coordinates: the
+// compiler then keeps the whole loop in vector registers.)
+BRELLOC_VECTOR_KERNEL
+void PointSides(const double* __restrict x, const double* __restrict y, int rows, double limit,
+                std::int64_t* __restrict sides)
+{
+    for (int j = 0; j < rows; ++j) {
+        const std::int64_t right = -static_cast<std::int64_t>(x[j] > limit);
+        const std::int64_t left = -static_cast<std::int64_t>(x[j] < -limit);
+        const std::int64_t above = -static_cast<std::int64_t>(y[j] > limit);
+        const std::int64_t below = -static_cast<std::int64_t>(y[j] < -limit);
+        sides[j] = (right & 1) | (left & 2) | (above & 4) | (below & 8);
+    }
+}
+
+// A cell is beyond where its four corners share a side.
+BRELLOC_VECTOR_KERNEL
+void CellsBeyond(const std::int64_t* __restrict left, const std::int64_t* __restrict right,
+                 int cells, std::uint8_t* __restrict beyond)
+{
+    for (int j = 0; j < cells; ++j)
+        beyond[j] = static_cast<std::uint8_t>((left[j] & left[j + 1] & right[j] & right[j + 1]) != 0);
+}
+
+// One more than the last cell of a column that is not beyond; 0 if all are.
+int CellsBelowTheBeyond(const std::uint8_t* beyond)
+{
+    int rows = kGridCellRows;
+    while (rows >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, beyond + rows - 8, sizeof word);
+        if (word != 0x0101010101010101u)
+            break;
+        rows -= 8;
+    }
+    while (rows > 0 && beyond[rows - 1] != 0)
+        --rows;
+    return rows;
 }
 
 } // namespace
 
 void FillGeometry(const GeneralData& data, const FieldTables& t, GridGeometry& g)
 {
-    FillGrid(t, g.x, g.y);
     // A point interpolated between two corners lies between them to within
     // a few units in the last place of the larger, far less than 1e-12 of
     // the largest coordinate: beyond limit + margin on one side at all four
@@ -129,22 +179,29 @@ void FillGeometry(const GeneralData& data, const FieldTables& t, GridGeometry& g
     const double limit = data.XmaxL + 1e-12 * magnitude;
     if (magnitude <= limit) {
         // The window holds the whole grid: no cell is beyond.
+        for (int i = 0; i < kGridColumns; ++i)
+            FillColumn(t, i, kGridRows, g.x + i * kGridRows, g.y + i * kGridRows);
         std::memset(g.beyond, 0, sizeof g.beyond);
         for (int i = 0; i < kGridDivisions; ++i)
             g.cellRows[i] = kGridCellRows;
     } else {
-        Extremes extremes[2];
-        PairExtremes(ColumnX(g, 0), ColumnY(g, 0), extremes[0]);
+        // Cells from row `cells` up lie beyond; the columns' points reach
+        // one row further, and the drains (the first and the last column)
+        // are sampled all the way.
+        const int cells = RowsNotAllBeyond(data, t, limit, 1e-12 * magnitude);
+        const int points = cells + 1;
+        std::memset(g.beyond, 1, sizeof g.beyond);
+        for (int i = 0; i < kGridColumns; ++i) {
+            const bool drain = i == 0 || i == kGridDivisions;
+            FillColumn(t, i, drain ? kGridRows : points, g.x + i * kGridRows,
+                       g.y + i * kGridRows);
+        }
+        std::int64_t sides[2][kGridRows];
+        PointSides(ColumnX(g, 0), ColumnY(g, 0), points, limit, sides[0]);
         for (int i = 0; i < kGridDivisions; ++i) {
-            const Extremes& left = extremes[i & 1];
-            Extremes& right = extremes[(i + 1) & 1];
-            PairExtremes(ColumnX(g, i + 1), ColumnY(g, i + 1), right);
-            const std::uint8_t* beyond = g.beyond[i];
-            Beyond(left, right, limit, g.beyond[i]);
-            int rows = kGridCellRows;
-            while (rows > 0 && beyond[rows - 1] != 0)
-                --rows;
-            g.cellRows[i] = rows;
+            PointSides(ColumnX(g, i + 1), ColumnY(g, i + 1), points, limit, sides[(i + 1) & 1]);
+            CellsBeyond(sides[i & 1], sides[(i + 1) & 1], cells, g.beyond[i]);
+            g.cellRows[i] = CellsBelowTheBeyond(g.beyond[i]);
         }
     }
     for (int i = 0; i < kGridColumns; ++i) {

@@ -58,10 +58,12 @@ inline double GridY(const FieldTables& t, int i, int j)
     return (t.nkSin[i] * t.cosh[j] - t.sinXi[i] * t.sinh[j]) * 0.5 + t.hlXi[i];
 }
 
-// The mapped point of every grid point, formed once per trace for both
-// families, and which cells lie wholly beyond one side of the window (the net
-// grows fast with eta, so with a small window that is most of the strip).
-// About 310 KB: the trace keeps it on its stack.
+// The mapped points of the grid, formed once per trace for both families, and
+// which cells lie wholly beyond one side of the window (the net grows fast
+// with eta, so with a small window that is most of the strip). Only the
+// points that cells not beyond need are formed, and the whole of the two
+// drain columns, 0 and kGridDivisions. About 310 KB: the trace keeps it on
+// its stack.
 struct GridGeometry {
     // Column i of the grid points from index i * kGridRows on, row j at +j.
     double x[kGridColumns * kGridRows];

@@ -1,0 +1,44 @@
+#include "MetCellSegments.h"
+
+namespace brelloc {
+
+void EmitMetCellSegmentsPlain(const GeneralData& data, const ContourLevels& levels,
+                              const ColumnPair& pair, const MetCells& cells, int repeat,
+                              PlotSink& sink)
+{
+    for (int c = 0; c < cells.count; ++c) {
+        const int j = cells.rows[c];
+        const Cell cell = CellAt(pair, j);
+        const int last = cells.last[j];
+        for (int n = cells.first[j]; n <= last; ++n) {
+            ModelPoint p, q;
+            if (!FiniteLevelSegment(data, cell, Level(levels, n), p, q))
+                continue;
+            for (int r = 0; r < repeat; ++r)
+                sink.Segment(p, q);
+        }
+    }
+}
+
+#ifdef BRELLOC_AVX2_SEGMENTS
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+void EmitMetCellSegments(const GeneralData& data, const ContourLevels& levels,
+                         const ColumnPair& pair, const MetCells& cells, int repeat,
+                         PlotSink& sink)
+{
+#ifdef BRELLOC_AVX2_SEGMENTS
+    if (repeat == 1 && HasAvx2()) {
+        EmitMetCellSegmentsAvx2(data, levels, pair, cells, sink);
+        return;
+    }
+#endif
+    EmitMetCellSegmentsPlain(data, levels, pair, cells, repeat, sink);
+}
+
+} // namespace brelloc
