@@ -1,5 +1,6 @@
 #include "ContourLevels.h"
 
+#include "Avx2.h"
 #include "FieldTables.h"
 #include "FlowNetTracer.h"
 #include "VectorKernel.h"
@@ -9,6 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef BRELLOC_AVX2
+#include <immintrin.h>
+#endif
 
 namespace brelloc {
 
@@ -48,6 +53,71 @@ ContourLevels FamilyLevels(const GeneralData& data, Family family)
     return levels;
 }
 
+namespace {
+
+// The bounds of level numbers around one value, as PointLevelBounds states
+// them. With q = f / step within the slack s of the exact quotient, the
+// first level not below f has an n above q - s, so at least Nearest(q - s +
+// 0.5); the last level not above f has an n below q + s, so at most
+// Nearest(q + s - 0.5). Far outside the levels q is clamped, which keeps the
+// answers on the right side of first .. last and every number small.
+struct BoundsRule {
+    explicit BoundsRule(const ContourLevels& levels)
+        : qHigh(static_cast<double>(levels.last) + 2.0),
+          qLow(static_cast<double>(levels.first) - 2.0), half(0.5 - levels.slack),
+          inverse(levels.inverse), step(levels.step)
+    {
+    }
+
+    double qHigh;
+    double qLow;
+    double half;
+    double inverse; // 0 where the interval is so small that its inverse overflows
+    double step;
+};
+
+inline void Bounds(const BoundsRule& rule, double q, std::int32_t& low, std::int32_t& high)
+{
+    q = std::max(std::min(q, rule.qHigh), rule.qLow);
+    low = static_cast<std::int32_t>(Nearest(q + rule.half));
+    high = static_cast<std::int32_t>(Nearest(q - rule.half));
+}
+
+// For Zero levels: the one value every level has, 0, is "level 0".
+inline void ZeroBounds(double f, std::int32_t& low, std::int32_t& high)
+{
+    low = static_cast<std::int32_t>(0.0 < f);
+    high = static_cast<std::int32_t>(-static_cast<int>(f < 0.0));
+}
+
+// The bounds of values[0 .. points-1], each formed by value(j).
+template <typename Value>
+inline void FillBounds(const ContourLevels& levels, Value value, int points, double* __restrict f,
+                       std::int32_t* __restrict low, std::int32_t* __restrict high)
+{
+    if (levels.mode == LevelMode::Zero) {
+        for (int j = 0; j < points; ++j) {
+            f[j] = value(j);
+            ZeroBounds(f[j], low[j], high[j]);
+        }
+        return;
+    }
+    const BoundsRule rule(levels);
+    if (rule.inverse != 0.0) {
+        for (int j = 0; j < points; ++j) {
+            f[j] = value(j);
+            Bounds(rule, f[j] * rule.inverse, low[j], high[j]);
+        }
+    } else {
+        for (int j = 0; j < points; ++j) {
+            f[j] = value(j);
+            Bounds(rule, f[j] / rule.step, low[j], high[j]);
+        }
+    }
+}
+
+} // namespace
+
 BRELLOC_VECTOR_KERNEL
 bool PointLevelBounds(const ContourLevels& levels, const double* __restrict f, int points,
                       std::int32_t* __restrict low, std::int32_t* __restrict high)
@@ -64,40 +134,51 @@ bool PointLevelBounds(const ContourLevels& levels, const double* __restrict f, i
     const bool finite = (carries >> 63) == 0;
     if (!finite)
         return false;
-
-    if (levels.mode == LevelMode::Zero) {
-        // The one value every level has: 0 is "level 0" for the bounds.
-        for (int j = 0; j < points; ++j) {
-            low[j] = static_cast<std::int32_t>(0.0 < f[j]);
-            high[j] = static_cast<std::int32_t>(-static_cast<int>(f[j] < 0.0));
-        }
-        return true;
-    }
-    // With q = f / step within the slack s of the exact quotient, the first
-    // level not below f has an n above q - s, so at least Nearest(q - s +
-    // 0.5); the last level not above f has an n below q + s, so at most
-    // Nearest(q + s - 0.5). Far outside the levels q is clamped, which keeps
-    // the answers on the right side of first .. last and every number small.
-    const double qHigh = static_cast<double>(levels.last) + 2.0;
-    const double qLow = static_cast<double>(levels.first) - 2.0;
-    const double half = 0.5 - levels.slack;
-    if (levels.inverse != 0.0) {
-        const double inverse = levels.inverse;
-        for (int j = 0; j < points; ++j) {
-            const double q = std::max(std::min(f[j] * inverse, qHigh), qLow);
-            low[j] = static_cast<std::int32_t>(Nearest(q + half));
-            high[j] = static_cast<std::int32_t>(Nearest(q - half));
-        }
-    } else {
-        // An interval so small that its inverse overflows.
-        const double step = levels.step;
-        for (int j = 0; j < points; ++j) {
-            const double q = std::max(std::min(f[j] / step, qHigh), qLow);
-            low[j] = static_cast<std::int32_t>(Nearest(q + half));
-            high[j] = static_cast<std::int32_t>(Nearest(q - half));
-        }
-    }
+    double copy[kGridRows];
+    points = std::min(points, kGridRows);
+    FillBounds(levels, [f](int j) { return f[j]; }, points, copy, low, high);
     return true;
+}
+
+bool GridFieldIsFinite(const FieldTables& t, Family family)
+{
+    // |decay| <= 1 where pi is as it should be; the bound takes it from the
+    // table all the same. Each value is at most the sum of its terms' sizes,
+    // and a sum well below the largest double cannot round to infinity.
+    double decay = 0.0, hlEta = 0.0;
+    for (int j = 0; j < kGridRows; ++j) {
+        decay = std::max(decay, std::fabs(t.decay[j]));
+        hlEta = std::max(hlEta, std::fabs(t.hlEta[j]));
+    }
+    double halfNkSin = 0.0, hlXi = 0.0, cosXi = 0.0;
+    for (int i = 0; i < kGridColumns; ++i) {
+        halfNkSin = std::max(halfNkSin, std::fabs(t.halfNkSin[i]));
+        hlXi = std::max(hlXi, std::fabs(t.hlXi[i]));
+        cosXi = std::max(cosXi, std::fabs(t.cosXi[i]));
+    }
+    const double largest = family == Family::Potential
+                               ? decay * halfNkSin + hlXi
+                               : hlEta + (decay * cosXi + 1.0) * std::fabs(t.halfNk);
+    // Not a number fails too.
+    return largest < DBL_MAX / 16.0;
+}
+
+BRELLOC_VECTOR_KERNEL
+void FillFieldAndBounds(const FieldTables& t, Family family, int i, int points,
+                        const ContourLevels& levels, double* __restrict f,
+                        std::int32_t* __restrict low, std::int32_t* __restrict high)
+{
+    const double* decay = t.decay;
+    if (family == Family::Potential) {
+        const double halfNkSin = t.halfNkSin[i], hlXi = t.hlXi[i];
+        FillBounds(levels, [=](int j) { return decay[j] * halfNkSin + hlXi; }, points, f, low,
+                   high);
+    } else {
+        const double cosXi = t.cosXi[i], halfNk = t.halfNk;
+        const double* hlEta = t.hlEta;
+        FillBounds(levels, [=](int j) { return hlEta[j] - (decay[j] * cosXi + 1.0) * halfNk; },
+                   points, f, low, high);
+    }
 }
 
 namespace {
@@ -183,13 +264,15 @@ inline void StoreBytes(std::uint64_t value, std::uint8_t* out)
 
 } // namespace
 
-int CellsToTrace(const ContourLevels& levels, const std::int32_t* lowLeft,
-                 const std::int32_t* highLeft, const std::int32_t* lowRight,
-                 const std::int32_t* highRight, const std::uint8_t* beyond, int cells,
-                 std::int32_t* first, std::int32_t* last, std::uint8_t* rows)
+namespace {
+
+// The plain form of CellsToTrace.
+int CellsToTracePlain(const ContourLevels& levels, const std::int32_t* lowLeft,
+                      const std::int32_t* highLeft, const std::int32_t* lowRight,
+                      const std::int32_t* highRight, const std::uint8_t* beyond, int cells,
+                      std::int32_t* first, std::int32_t* last, std::uint8_t* rows)
 {
     constexpr int kWord = 8;
-    cells = std::min(cells, kGridCellRows);
     std::uint8_t flags[kGridCellRows + kWord] = {};
     CellLevels(levels, lowLeft, highLeft, lowRight, highRight, beyond, cells, first, last, flags);
     // Eight flags at a time, without a branch: which cells are met follows
@@ -208,6 +291,74 @@ int CellsToTrace(const ContourLevels& levels, const std::int32_t* lowLeft,
         count += kFlagPositions.count[pattern];
     }
     return count;
+}
+
+#ifdef BRELLOC_AVX2
+BRELLOC_AVX2_TARGET inline __m256i Eight(const std::int32_t* v)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v));
+}
+
+// Eight cells at a time in 32-bit lanes; their flags come out of one
+// instruction as the bits of a byte. Where the cells are not a multiple of
+// eight the last eight overlap the ones before, whose flags are masked off.
+BRELLOC_AVX2_TARGET
+int CellsToTraceAvx2(const ContourLevels& levels, const std::int32_t* lowLeft,
+                     const std::int32_t* highLeft, const std::int32_t* lowRight,
+                     const std::int32_t* highRight, const std::uint8_t* beyond, int cells,
+                     std::int32_t* first, std::int32_t* last, std::uint8_t* rows)
+{
+    const bool zero = levels.mode == LevelMode::Zero;
+    const __m256i firstLevel = _mm256_set1_epi32(zero ? 0 : levels.first);
+    const __m256i lastLevel = _mm256_set1_epi32(zero ? 0 : levels.last);
+    int count = 0;
+    int done = 0;
+    while (done < cells) {
+        const int base = std::min(done, cells - 8);
+        const __m256i low =
+            _mm256_min_epi32(_mm256_min_epi32(Eight(lowLeft + base), Eight(lowLeft + base + 1)),
+                             _mm256_min_epi32(Eight(lowRight + base), Eight(lowRight + base + 1)));
+        const __m256i high =
+            _mm256_max_epi32(_mm256_max_epi32(Eight(highLeft + base), Eight(highLeft + base + 1)),
+                             _mm256_max_epi32(Eight(highRight + base), Eight(highRight + base + 1)));
+        const __m256i from = _mm256_max_epi32(low, firstLevel);
+        const __m256i to = _mm256_min_epi32(high, lastLevel);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + base), from);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(last + base), to);
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, beyond + base, sizeof eight);
+        const __m256i inWindow = _mm256_cmpeq_epi32(
+            _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))),
+            _mm256_setzero_si256());
+        const __m256i met = _mm256_andnot_si256(_mm256_cmpgt_epi32(from, to), inWindow);
+        const unsigned pattern =
+            static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(met))) >> (done - base)
+            << (done - base);
+        const std::uint64_t positions =
+            kFlagPositions.positions[pattern] + 0x0101010101010101u * static_cast<unsigned>(base);
+        StoreBytes(positions, rows + count);
+        count += kFlagPositions.count[pattern];
+        done = base + 8;
+    }
+    return count;
+}
+#endif
+
+} // namespace
+
+int CellsToTrace(const ContourLevels& levels, const std::int32_t* lowLeft,
+                 const std::int32_t* highLeft, const std::int32_t* lowRight,
+                 const std::int32_t* highRight, const std::uint8_t* beyond, int cells,
+                 std::int32_t* first, std::int32_t* last, std::uint8_t* rows)
+{
+    cells = std::min(cells, kGridCellRows);
+#ifdef BRELLOC_AVX2
+    if (cells >= 8 && HasAvx2())
+        return CellsToTraceAvx2(levels, lowLeft, highLeft, lowRight, highRight, beyond, cells,
+                                first, last, rows);
+#endif
+    return CellsToTracePlain(levels, lowLeft, highLeft, lowRight, highRight, beyond, cells,
+                             first, last, rows);
 }
 
 } // namespace brelloc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldTables.h"
 #include "GeneralData.h"
 #include "PlotSink.h"
 
@@ -45,6 +46,17 @@ inline double Level(const ContourLevels& levels, int n)
 // if not.
 bool PointLevelBounds(const ContourLevels& levels, const double* f, int points,
                       std::int32_t* low, std::int32_t* high);
+
+// Whether every value of the family's field on the grid is finite, as a bound
+// of their size from the tables tells (false where it cannot tell).
+bool GridFieldIsFinite(const FieldTables& t, Family family);
+
+// Column i of the family's field values f[0 .. points-1] (as FillField forms
+// them) with their bounds as PointLevelBounds forms them, in one pass, where
+// GridFieldIsFinite holds and the levels are Indexed or Zero.
+void FillFieldAndBounds(const FieldTables& t, Family family, int i, int points,
+                        const ContourLevels& levels, double* f, std::int32_t* low,
+                        std::int32_t* high);
 
 // For cells 0 .. cells-1 between two columns whose values have the bounds
 // above (cell j has the points j and j+1 of each column): sets first[j] ..

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace brelloc {
 
@@ -106,8 +107,9 @@ void TraceBoundariesFromGrid(const GeneralData& data, const GridGeometry& g, Plo
     }
 }
 
-// Two neighbouring columns of one family's field values, one after the
-// other, with the level bounds of each value.
+// Two neighbouring columns of one family's field values, the left one
+// before the right one as the geometry holds its columns, with the level
+// bounds of each value (column i's in slot i % 2).
 struct FamilyColumns {
     double f[2][kGridRows];
     std::int32_t low[2][kGridRows];
@@ -115,16 +117,30 @@ struct FamilyColumns {
     bool bounded[2]; // every value finite and the bounds filled in
 };
 
-// Column i of the grid into slot i % 2.
+// Column i of the grid into the right column and bounds slot i % 2.
 void FillFamilyColumn(const FieldTables& t, const GridGeometry& g, const ContourLevels& levels,
-                      Family family, int i, FamilyColumns& columns)
+                      Family family, bool finite, int i, FamilyColumns& columns)
 {
     const int slot = i & 1;
     const int points = g.pointRows[i];
-    FillField(t, family, i, points, columns.f[slot]);
-    columns.bounded[slot] =
-        levels.mode != LevelMode::Scan &&
-        PointLevelBounds(levels, columns.f[slot], points, columns.low[slot], columns.high[slot]);
+    double* f = columns.f[1];
+    if (finite && levels.mode != LevelMode::Scan) {
+        FillFieldAndBounds(t, family, i, points, levels, f, columns.low[slot],
+                           columns.high[slot]);
+        columns.bounded[slot] = true;
+        return;
+    }
+    FillField(t, family, i, points, f);
+    columns.bounded[slot] = levels.mode != LevelMode::Scan &&
+                            PointLevelBounds(levels, f, points, columns.low[slot],
+                                             columns.high[slot]);
+}
+
+// The right column of field values becomes the left one.
+void ShiftFieldColumn(int points, FamilyColumns& columns)
+{
+    for (int j = 0; j < points; ++j)
+        columns.f[0][j] = columns.f[1][j];
 }
 
 void TraceFamilyFromGrid(const GeneralData& data, const FieldTables& t, const GridGeometry& g,
@@ -138,14 +154,15 @@ void TraceFamilyFromGrid(const GeneralData& data, const FieldTables& t, const Gr
     std::int32_t first[kGridCellRows];
     std::int32_t last[kGridCellRows];
     std::uint8_t rows[kCellRowsRoom];
-    FillFamilyColumn(t, g, levels, family, 0, columns);
+    const bool finite = GridFieldIsFinite(t, family);
+    FillFamilyColumn(t, g, levels, family, finite, 0, columns);
     for (int i = 0; i < kGridDivisions; ++i) {
-        FillFamilyColumn(t, g, levels, family, i + 1, columns);
+        ShiftFieldColumn(g.pointRows[i], columns);
+        FillFamilyColumn(t, g, levels, family, finite, i + 1, columns);
         const int left = i & 1;
         const int right = (i + 1) & 1;
         const int cells = g.cellRows[i];
-        const ColumnPair pair{columns.f[left], columns.f[right], ColumnX(g, i),
-                              ColumnX(g, i + 1), ColumnY(g, i),  ColumnY(g, i + 1)};
+        const ColumnPair pair{columns.f[0], ColumnX(g, i), ColumnY(g, i)};
         const std::uint8_t* beyond = g.beyond[i];
         if (!columns.bounded[left] || !columns.bounded[right]) {
             // Values that are not finite, or levels that cannot be bounded:

@@ -20,19 +20,11 @@ void EmitMetCellSegmentsPlain(const GeneralData& data, const ContourLevels& leve
     }
 }
 
-#ifdef BRELLOC_AVX2_SEGMENTS
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#endif
-
 void EmitMetCellSegments(const GeneralData& data, const ContourLevels& levels,
                          const ColumnPair& pair, const MetCells& cells, int repeat,
                          PlotSink& sink)
 {
-#ifdef BRELLOC_AVX2_SEGMENTS
+#ifdef BRELLOC_AVX2
     if (repeat == 1 && HasAvx2()) {
         EmitMetCellSegmentsAvx2(data, levels, pair, cells, sink);
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Avx2.h"
 #include "CellContour.h"
 #include "ContourLevels.h"
+#include "FieldTables.h"
 #include "GeneralData.h"
 #include "PlotSink.h"
 
@@ -10,22 +12,21 @@
 namespace brelloc {
 
 // The grid points of the cells between two columns: field values and mapped
-// points, row j of each column at index j. Cell j has the points j and j+1
-// of both columns.
+// points, row j of the left column at f[j], x[j] and y[j] and of the right
+// column kGridRows further on, as in GridGeometry. Cell j has the points j
+// and j+1 of both columns.
 struct ColumnPair {
-    const double* fLeft;
-    const double* fRight;
-    const double* xLeft;
-    const double* xRight;
-    const double* yLeft;
-    const double* yRight;
+    const double* f;
+    const double* x;
+    const double* y;
 };
 
 inline Cell CellAt(const ColumnPair& c, int j)
 {
-    return {{c.fLeft[j], c.fRight[j], c.fRight[j + 1], c.fLeft[j + 1]},
-            {c.xLeft[j], c.xRight[j], c.xRight[j + 1], c.xLeft[j + 1]},
-            {c.yLeft[j], c.yRight[j], c.yRight[j + 1], c.yLeft[j + 1]}};
+    const int r = j + kGridRows;
+    return {{c.f[j], c.f[r], c.f[r + 1], c.f[j + 1]},
+            {c.x[j], c.x[r], c.x[r + 1], c.x[j + 1]},
+            {c.y[j], c.y[r], c.y[r + 1], c.y[j + 1]}};
 }
 
 // The cells of a column pair to trace: rows[0 .. count-1] in increasing
@@ -52,12 +53,9 @@ void EmitMetCellSegments(const GeneralData& data, const ContourLevels& levels,
 void EmitMetCellSegmentsPlain(const GeneralData& data, const ContourLevels& levels,
                               const ColumnPair& pair, const MetCells& cells, int repeat,
                               PlotSink& sink);
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define BRELLOC_AVX2_SEGMENTS 1
+#ifdef BRELLOC_AVX2
 void EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
                              const ColumnPair& pair, const MetCells& cells, PlotSink& sink);
-// Whether this processor (and its operating system) runs AVX2 code.
-bool HasAvx2();
 #endif
 
 } // namespace brelloc

@@ -45,15 +45,17 @@ bool SameBits(const SinkCall& a, const SinkCall& b)
 struct Case {
     GeneralData data;
     ContourLevels levels;
-    double f[2][kPoints];
-    double x[2][kPoints];
-    double y[2][kPoints];
+    // Two columns as the grid holds them: the right one kGridRows after the
+    // left one.
+    double f[2][kGridRows];
+    double x[2][kGridRows];
+    double y[2][kGridRows];
     std::uint8_t rows[kCellRowsRoom] = {};
     std::int32_t first[kPoints] = {};
     std::int32_t last[kPoints] = {};
     int count = 0;
 
-    ColumnPair Pair() const { return {f[0], f[1], x[0], x[1], y[0], y[1]}; }
+    ColumnPair Pair() const { return {f[0], x[0], y[0]}; }
     MetCells Cells() const { return {rows, count, first, last}; }
 };
 
@@ -181,7 +183,7 @@ TEST(MetCellSegments, PlainArithmeticMatchesTheExactTests)
     ExpectSameAsReference(&Plain, "plain");
 }
 
-#ifdef BRELLOC_AVX2_SEGMENTS
+#ifdef BRELLOC_AVX2
 TEST(MetCellSegments, Avx2MatchesTheExactTests)
 {
     if (!HasAvx2())
