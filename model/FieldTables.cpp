@@ -180,7 +180,7 @@ void FillGeometry(const GeneralData& data, const FieldTables& t, GridGeometry& g
     if (magnitude <= limit) {
         // The window holds the whole grid: no cell is beyond.
         for (int i = 0; i < kGridColumns; ++i)
-            FillColumn(t, i, kGridRows, g.x + i * kGridRows, g.y + i * kGridRows);
+            FillColumn(t, i, kGridRows, g.xy[0] + i * kGridRows, g.xy[1] + i * kGridRows);
         std::memset(g.beyond, 0, sizeof g.beyond);
         for (int i = 0; i < kGridDivisions; ++i)
             g.cellRows[i] = kGridCellRows;
@@ -193,8 +193,8 @@ void FillGeometry(const GeneralData& data, const FieldTables& t, GridGeometry& g
         std::memset(g.beyond, 1, sizeof g.beyond);
         for (int i = 0; i < kGridColumns; ++i) {
             const bool drain = i == 0 || i == kGridDivisions;
-            FillColumn(t, i, drain ? kGridRows : points, g.x + i * kGridRows,
-                       g.y + i * kGridRows);
+            FillColumn(t, i, drain ? kGridRows : points, g.xy[0] + i * kGridRows,
+                       g.xy[1] + i * kGridRows);
         }
         std::int64_t sides[2][kGridRows];
         PointSides(ColumnX(g, 0), ColumnY(g, 0), points, limit, sides[0]);

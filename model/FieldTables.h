@@ -64,10 +64,12 @@ inline double GridY(const FieldTables& t, int i, int j)
 // points that cells not beyond need are formed, and the whole of the two
 // drain columns, 0 and kGridDivisions. About 310 KB: the trace keeps it on
 // its stack.
+constexpr int kGridPoints = kGridColumns * kGridRows;
+
 struct GridGeometry {
-    // Column i of the grid points from index i * kGridRows on, row j at +j.
-    double x[kGridColumns * kGridRows];
-    double y[kGridColumns * kGridRows];
+    // x and then y: column i of the grid points from index i * kGridRows on,
+    // row j at +j. A point's y lies kGridPoints after its x.
+    double xy[2][kGridPoints];
     // Cell (i, j) between columns i and i+1: nonzero where no point
     // interpolated between its corners can pass the window.
     std::uint8_t beyond[kGridDivisions][kGridCellRows];
@@ -79,12 +81,12 @@ struct GridGeometry {
 
 inline const double* ColumnX(const GridGeometry& g, int i)
 {
-    return g.x + i * kGridRows;
+    return g.xy[0] + i * kGridRows;
 }
 
 inline const double* ColumnY(const GridGeometry& g, int i)
 {
-    return g.y + i * kGridRows;
+    return g.xy[1] + i * kGridRows;
 }
 
 void FillGeometry(const GeneralData& data, const FieldTables& t, GridGeometry& g);

@@ -162,7 +162,7 @@ void TraceFamilyFromGrid(const GeneralData& data, const FieldTables& t, const Gr
         const int left = i & 1;
         const int right = (i + 1) & 1;
         const int cells = g.cellRows[i];
-        const ColumnPair pair{columns.f[0], ColumnX(g, i), ColumnY(g, i)};
+        const ColumnPair pair{columns.f[0], ColumnX(g, i)};
         const std::uint8_t* beyond = g.beyond[i];
         if (!columns.bounded[left] || !columns.bounded[right]) {
             // Values that are not finite, or levels that cannot be bounded:

@@ -12,21 +12,21 @@
 namespace brelloc {
 
 // The grid points of the cells between two columns: field values and mapped
-// points, row j of the left column at f[j], x[j] and y[j] and of the right
-// column kGridRows further on, as in GridGeometry. Cell j has the points j
-// and j+1 of both columns.
+// points as GridGeometry holds them, row j of the left column at f[j], x[j]
+// and its y at x[j + kGridPoints], the right column kGridRows further on.
+// Cell j has the points j and j+1 of both columns.
 struct ColumnPair {
     const double* f;
     const double* x;
-    const double* y;
 };
 
 inline Cell CellAt(const ColumnPair& c, int j)
 {
     const int r = j + kGridRows;
+    const double* y = c.x + kGridPoints;
     return {{c.f[j], c.f[r], c.f[r + 1], c.f[j + 1]},
             {c.x[j], c.x[r], c.x[r + 1], c.x[j + 1]},
-            {c.y[j], c.y[r], c.y[r + 1], c.y[j + 1]}};
+            {y[j], y[r], y[r + 1], y[j + 1]}};
 }
 
 // The cells of a column pair to trace: rows[0 .. count-1] in increasing

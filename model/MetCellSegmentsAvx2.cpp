@@ -16,14 +16,15 @@ namespace {
 // corner 2 (right, j), lane 3 corner 3 (right, j+1).
 constexpr int kLaneOfCorner[4] = {0, 2, 3, 1};
 
-// For each pattern of corners below a level (bit l for lane l), whether the
-// level crosses the cell, and the lanes of the ends a, b of the first edge it
-// crosses and of the second, in the edge order (1, 2), (2, 3), (3, 4),
-// (4, 1), as indices of 32-bit halves: a permutation by them brings
-// (a, b, a', b') of the cell into lanes 0 to 3.
+// For each pattern of corners below a level (bit l for lane l), the lanes of
+// the ends a, b of the first edge the level crosses and of the second, in the
+// edge order (1, 2), (2, 3), (3, 4), (4, 1), as indices of 32-bit halves: a
+// permutation by them brings (a, b, a', b') of the cell into lanes 0 to 3.
+// Where the level crosses no edge, every end is lane 0: then each crossing
+// divides 0 by 0 (or infinity by 0) and its point, not a number, fails the
+// window.
 struct EdgeLanes {
     alignas(32) std::int32_t halves[16][8];
-    bool crossed[16];
 };
 
 constexpr EdgeLanes MakeEdgeLanes()
@@ -39,9 +40,13 @@ constexpr EdgeLanes MakeEdgeLanes()
             if (below[edge] != below[(edge + 1) & 3])
                 edges[count++] = edge;
         }
-        table.crossed[pattern] = count >= 2;
-        const int lanes[4] = {kLaneOfCorner[edges[0]], kLaneOfCorner[(edges[0] + 1) & 3],
-                              kLaneOfCorner[edges[1]], kLaneOfCorner[(edges[1] + 1) & 3]};
+        int lanes[4] = {};
+        if (count >= 2) {
+            lanes[0] = kLaneOfCorner[edges[0]];
+            lanes[1] = kLaneOfCorner[(edges[0] + 1) & 3];
+            lanes[2] = kLaneOfCorner[edges[1]];
+            lanes[3] = kLaneOfCorner[(edges[1] + 1) & 3];
+        }
         for (int lane = 0; lane < 4; ++lane) {
             table.halves[pattern][2 * lane] = 2 * lanes[lane];
             table.halves[pattern][2 * lane + 1] = 2 * lanes[lane] + 1;
@@ -52,10 +57,12 @@ constexpr EdgeLanes MakeEdgeLanes()
 
 constexpr EdgeLanes kEdgeLanes = MakeEdgeLanes();
 
-BRELLOC_AVX2_TARGET inline __m256d Corners(const double* left)
+// The four corner values of cell j from the left column's values at v (the
+// right column's kGridRows further on).
+BRELLOC_AVX2_TARGET inline __m256d Corners(const double* v)
 {
-    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(left)),
-                                _mm_loadu_pd(left + kGridRows), 1);
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(v)),
+                                _mm_loadu_pd(v + kGridRows), 1);
 }
 
 BRELLOC_AVX2_TARGET inline __m256d Permute(__m256d v, __m256i halves)
@@ -63,21 +70,32 @@ BRELLOC_AVX2_TARGET inline __m256d Permute(__m256d v, __m256i halves)
     return _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(v), halves));
 }
 
-} // namespace
-
-namespace {
-
 // Levels formed but not yet emitted: the ends of each segment as (p.x, p.y,
 // q.x, q.y), and whether to emit it. Every level takes a place, segment or
 // not, so where the next one goes never waits for the last one's tests.
 constexpr int kPending = 64;
 
-void EmitPending(const double (*ends)[4], const bool* keep, int count, PlotSink& sink)
+// Out of line, both of them, so that the loop that forms the segments keeps
+// its values in registers.
+[[gnu::noinline]] void EmitPending(const double (*ends)[4], const bool* keep, int count,
+                                  PlotSink& sink)
 {
     for (int k = 0; k < count; ++k) {
         if (keep[k])
             sink.Segment({ends[k][0], ends[k][1]}, {ends[k][2], ends[k][3]});
     }
+}
+
+// A level on a corner of cell j (rare): the exact tests.
+[[gnu::noinline]] void ExactTests(const GeneralData& data, const ColumnPair& pair, int j,
+                                  double level, double* ends, bool& keep)
+{
+    ModelPoint p, q;
+    keep = LevelSegment(data, CellAt(pair, j), level, p, q);
+    ends[0] = p.x;
+    ends[1] = p.y;
+    ends[2] = q.x;
+    ends[3] = q.y;
 }
 
 } // namespace
@@ -93,25 +111,27 @@ BRELLOC_AVX2_TARGET void
 EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
                         const ColumnPair& pair, const MetCells& cells, PlotSink& sink)
 {
-    const __m256d limit = _mm256_set1_pd(data.XmaxL);
-    const __m256d largest = _mm256_set1_pd(DBL_MAX);
-    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    // The window as bounds of a coordinate: it passes where it is finite and
+    // not beyond XmaxL, as WindowTest has it (a limit that is not a number
+    // leaves finiteness alone, a negative one lets nothing pass).
+    const double limit = data.XmaxL < DBL_MAX ? data.XmaxL : DBL_MAX;
+    const __m256d upper = _mm256_set1_pd(limit);
+    const __m256d lower = _mm256_set1_pd(-limit);
     const double step = levels.step;
-    alignas(32) double ends[kPending][4];
-    bool keep[kPending];
-    int pending = 0;
     const double* const fs = pair.f;
     const double* const xs = pair.x;
-    const double* const ys = pair.y;
     const std::uint8_t* const rows = cells.rows;
     const std::int32_t* const firsts = cells.first;
     const std::int32_t* const lasts = cells.last;
-    const int count = cells.count;
-    for (int c = 0; c < count; ++c) {
+    alignas(32) double ends[kPending][4];
+    bool keep[kPending];
+    double* end = ends[0];
+    bool* kept = keep;
+    for (int c = 0; c < cells.count; ++c) {
         const int j = rows[c];
         const __m256d f = Corners(fs + j);
         const __m256d x = Corners(xs + j);
-        const __m256d y = Corners(ys + j);
+        const __m256d y = Corners(xs + kGridPoints + j);
         const int last = lasts[j];
         int n = firsts[j]; // a met cell has a level at least
         do {
@@ -120,13 +140,7 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
             const int below = _mm256_movemask_pd(_mm256_cmp_pd(f, l, _CMP_LT_OQ));
             const int on = _mm256_movemask_pd(_mm256_cmp_pd(f, l, _CMP_EQ_OQ));
             if (__builtin_expect(on != 0, 0)) {
-                // A corner on the level (rare): the exact tests.
-                ModelPoint p, q;
-                keep[pending] = LevelSegment(data, CellAt(pair, j), level, p, q);
-                ends[pending][0] = p.x;
-                ends[pending][1] = p.y;
-                ends[pending][2] = q.x;
-                ends[pending][3] = q.y;
+                ExactTests(data, pair, j, level, end, *kept);
             } else {
                 const __m256i halves = _mm256_load_si256(
                     reinterpret_cast<const __m256i*>(kEdgeLanes.halves[below]));
@@ -143,20 +157,20 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
                 const __m256d points = _mm256_add_pd(
                     start, _mm256_div_pd(_mm256_mul_pd(_mm256_movedup_pd(to), along),
                                          _mm256_movedup_pd(span)));
-                // Both ends pass the window: finite and not beyond the limit.
-                const __m256d size = _mm256_and_pd(points, magnitude);
-                const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(size, largest, _CMP_LE_OQ),
-                                                     _mm256_cmp_pd(size, limit, _CMP_NGT_UQ));
-                _mm256_store_pd(ends[pending], points);
-                keep[pending] = (_mm256_movemask_pd(inside) == 0b1111) & kEdgeLanes.crossed[below];
+                const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(points, lower, _CMP_GE_OQ),
+                                                     _mm256_cmp_pd(points, upper, _CMP_LE_OQ));
+                _mm256_store_pd(end, points);
+                *kept = _mm256_movemask_pd(inside) == 0b1111;
             }
-            if (__builtin_expect(++pending == kPending, 0)) {
-                EmitPending(ends, keep, pending, sink);
-                pending = 0;
+            end += 4;
+            if (__builtin_expect(++kept == keep + kPending, 0)) {
+                EmitPending(ends, keep, kPending, sink);
+                end = ends[0];
+                kept = keep;
             }
         } while (++n <= last);
     }
-    EmitPending(ends, keep, pending, sink);
+    EmitPending(ends, keep, static_cast<int>(kept - keep), sink);
 }
 
 } // namespace brelloc

@@ -46,16 +46,20 @@ struct Case {
     GeneralData data;
     ContourLevels levels;
     // Two columns as the grid holds them: the right one kGridRows after the
-    // left one.
+    // left one, and each y kGridPoints after its x.
     double f[2][kGridRows];
-    double x[2][kGridRows];
-    double y[2][kGridRows];
+    std::vector<double> xy = std::vector<double>(2 * kGridPoints);
+    double& X(int column, int j) { return xy[static_cast<std::size_t>(column * kGridRows + j)]; }
+    double& Y(int column, int j)
+    {
+        return xy[static_cast<std::size_t>(kGridPoints + column * kGridRows + j)];
+    }
     std::uint8_t rows[kCellRowsRoom] = {};
     std::int32_t first[kPoints] = {};
     std::int32_t last[kPoints] = {};
     int count = 0;
 
-    ColumnPair Pair() const { return {f[0], x[0], y[0]}; }
+    ColumnPair Pair() const { return {f[0], xy.data()}; }
     MetCells Cells() const { return {rows, count, first, last}; }
 };
 
@@ -75,8 +79,8 @@ public:
         for (int side = 0; side < 2; ++side) {
             for (int j = 0; j < kPoints; ++j) {
                 c.f[side][j] = FieldValue(c.levels);
-                c.x[side][j] = Coordinate(c.data.XmaxL);
-                c.y[side][j] = Coordinate(c.data.XmaxL);
+                c.X(side, j) = Coordinate(c.data.XmaxL);
+                c.Y(side, j) = Coordinate(c.data.XmaxL);
             }
         }
         // Now and then a flat cell or a flat edge on a level.
