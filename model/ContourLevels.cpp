@@ -90,29 +90,24 @@ inline void ZeroBounds(double f, std::int32_t& low, std::int32_t& high)
     high = static_cast<std::int32_t>(-static_cast<int>(f < 0.0));
 }
 
-// The bounds of values[0 .. points-1], each formed by value(j).
+// The bounds of values 0 .. points-1, each value(j); value may store what it
+// forms as it goes.
 template <typename Value>
-inline void FillBounds(const ContourLevels& levels, Value value, int points, double* __restrict f,
+inline void FillBounds(const ContourLevels& levels, Value value, int points,
                        std::int32_t* __restrict low, std::int32_t* __restrict high)
 {
     if (levels.mode == LevelMode::Zero) {
-        for (int j = 0; j < points; ++j) {
-            f[j] = value(j);
-            ZeroBounds(f[j], low[j], high[j]);
-        }
+        for (int j = 0; j < points; ++j)
+            ZeroBounds(value(j), low[j], high[j]);
         return;
     }
     const BoundsRule rule(levels);
     if (rule.inverse != 0.0) {
-        for (int j = 0; j < points; ++j) {
-            f[j] = value(j);
-            Bounds(rule, f[j] * rule.inverse, low[j], high[j]);
-        }
+        for (int j = 0; j < points; ++j)
+            Bounds(rule, value(j) * rule.inverse, low[j], high[j]);
     } else {
-        for (int j = 0; j < points; ++j) {
-            f[j] = value(j);
-            Bounds(rule, f[j] / rule.step, low[j], high[j]);
-        }
+        for (int j = 0; j < points; ++j)
+            Bounds(rule, value(j) / rule.step, low[j], high[j]);
     }
 }
 
@@ -134,9 +129,7 @@ bool PointLevelBounds(const ContourLevels& levels, const double* __restrict f, i
     const bool finite = (carries >> 63) == 0;
     if (!finite)
         return false;
-    double copy[kGridRows];
-    points = std::min(points, kGridRows);
-    FillBounds(levels, [f](int j) { return f[j]; }, points, copy, low, high);
+    FillBounds(levels, [f](int j) { return f[j]; }, points, low, high);
     return true;
 }
 
@@ -168,16 +161,12 @@ void FillFieldAndBounds(const FieldTables& t, Family family, int i, int points,
                         const ContourLevels& levels, double* __restrict f,
                         std::int32_t* __restrict low, std::int32_t* __restrict high)
 {
-    const double* decay = t.decay;
     if (family == Family::Potential) {
-        const double halfNkSin = t.halfNkSin[i], hlXi = t.hlXi[i];
-        FillBounds(levels, [=](int j) { return decay[j] * halfNkSin + hlXi; }, points, f, low,
-                   high);
+        FillBounds(levels, [&t, i, f](int j) { return f[j] = GridPotential(t, i, j); }, points,
+                   low, high);
     } else {
-        const double cosXi = t.cosXi[i], halfNk = t.halfNk;
-        const double* hlEta = t.hlEta;
-        FillBounds(levels, [=](int j) { return hlEta[j] - (decay[j] * cosXi + 1.0) * halfNk; },
-                   points, f, low, high);
+        FillBounds(levels, [&t, i, f](int j) { return f[j] = GridStream(t, i, j); }, points, low,
+                   high);
     }
 }
 
@@ -261,10 +250,6 @@ inline void StoreBytes(std::uint64_t value, std::uint8_t* out)
         out[b] = static_cast<std::uint8_t>(value >> (8 * b));
 #endif
 }
-
-} // namespace
-
-namespace {
 
 // The plain form of CellsToTrace.
 int CellsToTracePlain(const ContourLevels& levels, const std::int32_t* lowLeft,

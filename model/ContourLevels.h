@@ -38,12 +38,12 @@ inline double Level(const ContourLevels& levels, int n)
 // For Indexed or Zero levels and a column of field values f[0 .. points-1]
 // (at most a column of the grid, 182): per value, low[j] is at most the first
 // n whose level is not below f[j] and high[j] at least the last n whose level
-// is not above it; either may lie outside first .. last, by two at most. So every level that is a corner hit or a strict crossing of
-// a cell lies between the smallest low and the largest high of its corners,
-// and the bounds are off by one level at most, only where a value lies
-// within a hair of a level. For Zero levels the same with the single value 0
-// as level 0. Returns whether every value is finite; the bounds mean nothing
-// if not.
+// is not above it; either may lie outside first .. last, by two at most. So
+// every level that is a corner hit or a strict crossing of a cell lies
+// between the smallest low and the largest high of its corners, and the
+// bounds are off by one level at most, only where a value lies within a hair
+// of a level. For Zero levels the same with the single value 0 as level 0.
+// Returns whether every value is finite; the bounds mean nothing if not.
 bool PointLevelBounds(const ContourLevels& levels, const double* f, int points,
                       std::int32_t* low, std::int32_t* high);
 

@@ -71,12 +71,10 @@ BRELLOC_VECTOR_KERNEL
 void FillColumn(const FieldTables& t, int i, int rows, double* __restrict x,
                 double* __restrict y)
 {
-    const double cosXi = t.cosXi[i], nkCos = t.nkCos[i];
-    const double sinXi = t.sinXi[i], nkSin = t.nkSin[i], hlXi = t.hlXi[i];
     for (int j = 0; j < rows; ++j)
-        x[j] = ((cosXi * t.cosh[j] + 1.0) - nkCos * t.sinh[j]) * 0.5 - t.hlEta[j];
+        x[j] = GridX(t, i, j);
     for (int j = 0; j < rows; ++j)
-        y[j] = (nkSin * t.cosh[j] - sinXi * t.sinh[j]) * 0.5 + hlXi;
+        y[j] = GridY(t, i, j);
 }
 
 // The rows of cells below which every cell lies beyond the window on one
@@ -212,16 +210,14 @@ void FillGeometry(const GeneralData& data, const FieldTables& t, GridGeometry& g
 }
 
 BRELLOC_VECTOR_KERNEL
-void FillField(const FieldTables& t, Family family, int i, int rows, double* f)
+void FillField(const FieldTables& t, Family family, int i, int rows, double* __restrict f)
 {
     if (family == Family::Potential) {
-        const double halfNkSin = t.halfNkSin[i], hlXi = t.hlXi[i];
         for (int j = 0; j < rows; ++j)
-            f[j] = t.decay[j] * halfNkSin + hlXi;
+            f[j] = GridPotential(t, i, j);
     } else {
-        const double cosXi = t.cosXi[i], halfNk = t.halfNk;
         for (int j = 0; j < rows; ++j)
-            f[j] = t.hlEta[j] - (t.decay[j] * cosXi + 1.0) * halfNk;
+            f[j] = GridStream(t, i, j);
     }
 }
 
