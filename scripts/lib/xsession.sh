@@ -65,9 +65,13 @@ xsession_start() {
     local lock attempt
     exec {lock}>"${TMPDIR:-/tmp}/brelloc-xsession.lock"
     flock "$lock"
+    # -noreset: by default the server starts itself afresh whenever its last
+    # client leaves, and a client that connects meanwhile is refused; the
+    # xdpyinfo below is such a last client, and the program or the window
+    # manager came just after it.
     for attempt in 1 2 3; do
         : >"$xsession_dir/display"
-        Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x768x24}" -nolisten tcp \
+        Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
             3>"$xsession_dir/display" >"$xsession_dir/xvfb.log" 2>&1 </dev/null &
         xsession_xvfb_pid=$!
         # Xvfb writes the number and then a line end: a number read before
