@@ -62,6 +62,7 @@ ModelPoint WaterTablePointAtX(const GeneralData& data, double x, double& xi)
 FlowResults ComputeResults(const GeneralData& data)
 {
     FlowResults results;
+    results.valid = data.NK < 1.0;
     const Ratio ratio = RatioOf(data);
     const bool hasStagnation = data.HL > 0.0 && data.NK > 0.0 && ratio.logR < 0.0;
 

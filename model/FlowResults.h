@@ -19,6 +19,12 @@ struct ParameterPoint {
 // units of L, the stream function and the discharges in units of k*L (per
 // unit length of drain), the specific discharge in units of k.
 struct FlowResults {
+    // The closed form describes the problem only for N/k < 1: from N/k = 1 on
+    // the right drain's boundary turns back and the net folds over itself and
+    // over the ground. Outside that range every number is still what the
+    // formulas give, and the outputs say that it describes nothing physical.
+    bool valid = true;
+
     // Highest point of the free water table. Where the table rises all the
     // way to the left drain (H/L >= (pi/2) N/k, and whenever N/k is 0) it is
     // that end, (0, H/L).
@@ -51,6 +57,14 @@ struct FlowResults {
     // N/k (to rounding); both are 0 with N/k 0.
     double infiltrationToLeftDrain = 0.0;
     double infiltrationToRightDrain = 0.0;
+
+    // The farthest point each drain's boundary reaches into the flow region:
+    // the left drain's (y = H/L) largest x, the right drain's (y = 0)
+    // smallest x; where a boundary does not turn back, its end (0, H/L) or
+    // (1, 0). Left out outside the valid range, where the boundaries run off
+    // without bound.
+    std::optional<ModelPoint> leftDrainInnerEnd;
+    std::optional<ModelPoint> rightDrainInnerEnd;
 };
 
 FlowResults ComputeResults(const GeneralData& data);
