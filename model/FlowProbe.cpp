@@ -182,12 +182,24 @@ std::optional<ParameterPoint> FlowProbe::Invert(ModelPoint point) const
     return found;
 }
 
+std::optional<ParameterPoint> FlowProbe::InvertFrom(ModelPoint point, ParameterPoint start) const
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return std::nullopt;
+    return NewtonFrom(start, point);
+}
+
 std::optional<ProbeValues> FlowProbe::At(ModelPoint point) const
 {
     const std::optional<ParameterPoint> at = Invert(point);
     if (!at)
         return std::nullopt;
-    std::optional<ProbeValues> values = ValuesAt(data_, *at);
+    return ValuesFor(point, *at);
+}
+
+std::optional<ProbeValues> FlowProbe::ValuesFor(ModelPoint point, ParameterPoint at) const
+{
+    std::optional<ProbeValues> values = ValuesAt(data_, at);
     if (values) {
         values->point = point;
         values->pressureHead = values->head - point.y;

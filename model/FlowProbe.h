@@ -41,6 +41,12 @@ public:
     std::optional<ProbeValues> At(ModelPoint point) const;
     // Only the parameter point, with the same rules.
     std::optional<ParameterPoint> Invert(ModelPoint point) const;
+    // The parameter point found by Newton's method from start alone, with the
+    // same test of convergence and of the strip; no search for other
+    // preimages (ProbeGrid decides where that is safe).
+    std::optional<ParameterPoint> InvertFrom(ModelPoint point, ParameterPoint start) const;
+    // The values at a parameter point found for the point.
+    std::optional<ProbeValues> ValuesFor(ModelPoint point, ParameterPoint at) const;
 
 private:
     std::optional<ParameterPoint> NewtonFrom(ParameterPoint start, ModelPoint target) const;

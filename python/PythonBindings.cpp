@@ -1,0 +1,302 @@
+// The compiled part of the Python module brelloc: the model's own functions
+// behind pybind11, arrays in and out without Python loops. Values are taken
+// as given (no grid rounding, no clamping); values out of range raise
+// ValueError. The pure-Python package (brelloc/__init__.py) adds the
+// keyword defaults' documentation, the results' dict and the plotting.
+// Python's headers before Qt's: Qt's keyword macros (slots) clash with them.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include "FlowNetTracer.h"
+#include "FlowProbe.h"
+#include "FlowResults.h"
+#include "GeneralData.h"
+#include "PicTeXWriter.h"
+#include "PlotSink.h"
+#include "ProbeGrid.h"
+#include "ResultsJson.h"
+#include "TextStream.h"
+
+#ifdef BRELLOC_PYTHON_SVG
+#include "FileRenderers.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QtGlobal>
+#endif
+
+#include <clocale>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace brelloc {
+
+namespace {
+
+// "0 or more" for H/L and N/k, "1 or more" for Xmax/L.
+void CheckReal(const char* name, const char* meaning, double value, double lowest)
+{
+    if (std::isfinite(value) && value >= lowest)
+        return;
+    throw py::value_error(std::string(name) + " (" + meaning + ") must be a finite number of " +
+                          (lowest == 0.0 ? "0" : "1") + " or more, not " +
+                          py::repr(py::float_(value)).cast<std::string>());
+}
+
+void CheckSquares(long squares)
+{
+    if (squares >= 2 && squares <= 20)
+        return;
+    throw py::value_error("squares (the number of squares) must be a whole number from 2 to 20, not " +
+                          std::to_string(squares));
+}
+
+// The parameters as given, with the derived values the model computes from
+// them.
+GeneralData Parameters(double hl, double nk, double xmax = 3.0, long squares = 10)
+{
+    CheckReal("hl", "H/L", hl, 0.0);
+    CheckReal("nk", "N/k", nk, 0.0);
+    CheckReal("xmax", "Xmax/L", xmax, 1.0);
+    CheckSquares(squares);
+    GeneralData data;
+    InitDefaults(data);
+    data.HL = hl;
+    data.NK = nk;
+    data.XmaxL = xmax;
+    data.Squares = static_cast<std::int32_t>(squares);
+    UpdateDerived(data);
+    return data;
+}
+
+// A NumPy array that owns the vector's buffer (no copy).
+py::array_t<double> ArrayOf(std::vector<double>&& values, std::vector<py::ssize_t> shape)
+{
+    auto* owned = new std::vector<double>(std::move(values));
+    py::capsule release(owned, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+    return py::array_t<double>(shape, owned->data(), release);
+}
+
+// Collects what the tracer drives, in its order: each boundary as the
+// points a figure's writer receives (the start point, then the samples in
+// the window), each family's segments as x0, y0, x1, y1.
+class ArraySink : public PlotSink {
+public:
+    void BeginCurve(ModelPoint p0) override
+    {
+        curves_.emplace_back();
+        Add(curves_.back(), p0);
+    }
+    void CurvePoint(int, ModelPoint p) override { Add(curves_.back(), p); }
+    void EndCurve() override {}
+    void BeginFamily(Family family) override
+    {
+        family_ = family == Family::Potential ? &potential_ : &stream_;
+    }
+    void Segment(ModelPoint p, ModelPoint q) override
+    {
+        Add(*family_, p);
+        Add(*family_, q);
+    }
+
+    py::tuple Arrays()
+    {
+        py::list boundaries;
+        for (std::vector<double>& curve : curves_) {
+            const py::ssize_t points = py::ssize_t(curve.size() / 2);
+            boundaries.append(ArrayOf(std::move(curve), {points, 2}));
+        }
+        const py::ssize_t potentials = py::ssize_t(potential_.size() / 4);
+        const py::ssize_t streams = py::ssize_t(stream_.size() / 4);
+        return py::make_tuple(py::tuple(boundaries), ArrayOf(std::move(potential_), {potentials, 2, 2}),
+                              ArrayOf(std::move(stream_), {streams, 2, 2}));
+    }
+
+private:
+    static void Add(std::vector<double>& to, ModelPoint p)
+    {
+        to.push_back(p.x);
+        to.push_back(p.y);
+    }
+
+    std::vector<std::vector<double>> curves_;
+    std::vector<double> potential_;
+    std::vector<double> stream_;
+    std::vector<double>* family_ = &potential_;
+};
+
+py::tuple Trace(double hl, double nk, double xmax, long squares)
+{
+    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    ArraySink sink;
+    {
+        py::gil_scoped_release unlocked;
+        FlowNetTracer::Trace(data, sink);
+    }
+    return sink.Arrays();
+}
+
+std::string PicTeX(double hl, double nk, double xmax, long squares)
+{
+    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    StringTextStream text;
+    WritePicTeX(text, data);
+    return text.Text();
+}
+
+std::string Results(double hl, double nk)
+{
+    return ResultsJson(Parameters(hl, nk));
+}
+
+// The probe of one point: the exporter's --probe, to the bit.
+py::tuple ProbePoint(double hl, double nk, double x, double y)
+{
+    const std::optional<ProbeValues> values = ProbeAt(Parameters(hl, nk), {x, y});
+    if (!values)
+        return py::make_tuple(NAN, NAN, NAN, NAN, NAN);
+    return py::make_tuple(values->head, values->pressureHead, values->streamFunction,
+                          values->specificDischarge.x, values->specificDischarge.y);
+}
+
+// The probe of many points, given as two flat arrays of one length in the
+// order of a C array: rows of points, each row from its first point on.
+py::tuple ProbeMany(double hl, double nk,
+                    py::array_t<double, py::array::c_style | py::array::forcecast> x,
+                    py::array_t<double, py::array::c_style | py::array::forcecast> y, long rowLength)
+{
+    const GeneralData data = Parameters(hl, nk);
+    if (x.ndim() != 1 || y.ndim() != 1 || x.size() != y.size())
+        throw py::value_error("x and y must be flat arrays of one length");
+    if (rowLength < 1 || (x.size() > 0 && x.size() % rowLength != 0))
+        throw py::value_error("the row length must divide the number of points");
+    const std::size_t count = std::size_t(x.size());
+    std::vector<std::vector<double>> columns(5, std::vector<double>(count));
+    {
+        const double* xs = x.data();
+        const double* ys = y.data();
+        py::gil_scoped_release unlocked;
+        ProbeGridValues out{columns[0].data(), columns[1].data(), columns[2].data(),
+                            columns[3].data(), columns[4].data()};
+        ProbeGrid(data, xs, ys, count, std::size_t(rowLength), out);
+    }
+    py::list arrays;
+    for (std::vector<double>& column : columns)
+        arrays.append(ArrayOf(std::move(column), {py::ssize_t(count)}));
+    return py::tuple(arrays);
+}
+
+py::array_t<double> DividingLine(double hl, double nk, int samples)
+{
+    if (samples < 1 || samples > kMostStreamLineSamples)
+        throw py::value_error("samples must be a whole number from 1 to " +
+                              std::to_string(kMostStreamLineSamples) + ", not " +
+                              std::to_string(samples));
+    const std::vector<ModelPoint> line = DividingStreamLine(Parameters(hl, nk), samples);
+    std::vector<double> values;
+    values.reserve(2 * line.size());
+    for (const ModelPoint& p : line) {
+        values.push_back(p.x);
+        values.push_back(p.y);
+    }
+    return ArrayOf(std::move(values), {py::ssize_t(line.size()), 2});
+}
+
+py::tuple CommitRowText(int row, const std::string& text)
+{
+    if (row < 0 || row >= kGridRowCount)
+        throw py::value_error("row must be 0 (H/L), 1 (N/k), 2 (Xmax/L) or 3 (squares), not " +
+                              std::to_string(row));
+    GeneralData data;
+    InitDefaults(data);
+    const std::string shown = CommitRow(data, row, text);
+    switch (row) {
+    case RowHL: return py::make_tuple(data.HL, shown);
+    case RowNK: return py::make_tuple(data.NK, shown);
+    case RowXmaxL: return py::make_tuple(data.XmaxL, shown);
+    default: return py::make_tuple(int(data.Squares), shown);
+    }
+}
+
+#ifdef BRELLOC_PYTHON_SVG
+// Qt's notes while it starts would be noise in a notebook; errors show.
+void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        py::print("brelloc:", message.toStdString(), py::arg("file") = py::module_::import("sys").attr("stderr"));
+}
+
+// The renderers need a QGuiApplication for their fonts. One that the
+// process already runs (a Qt program embedding Python) serves; otherwise
+// the module starts its own, headless, once, and keeps it for the life of
+// the process (tearing Qt down while Python exits is not safe).
+void StartQt()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    if (QCoreApplication::instance())
+        throw std::runtime_error("svg() needs a QGuiApplication, and this process runs another kind "
+                                 "of Qt application");
+    static int argc = 3;
+    static char name[] = "brelloc", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    // Qt sets the process locale from the environment; Python's stays as it was.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    const QtMessageHandler previous = qInstallMessageHandler(StartUpMessage);
+    new QGuiApplication(argc, argv);
+    qInstallMessageHandler(previous);
+    std::setlocale(LC_ALL, locale.c_str());
+    LoadBuiltInFaces();
+}
+
+py::str Svg(double hl, double nk, double xmax, long squares, long size, bool markDivide)
+{
+    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    if (size < kFigureMinSize || size > kFigureMaxSize)
+        throw py::value_error("size must be a whole number of pixels from " +
+                              std::to_string(kFigureMinSize) + " to " +
+                              std::to_string(kFigureMaxSize) + ", not " + std::to_string(size));
+    StartQt();
+    const QByteArray svg = RenderFigureSvg(data, int(size), markDivide);
+    if (svg.isEmpty())
+        throw std::runtime_error("the SVG output could not be started");
+    return py::str(svg.constData(), std::size_t(svg.size()));
+}
+#endif
+
+} // namespace
+
+} // namespace brelloc
+
+PYBIND11_MODULE(_brelloc, m)
+{
+    using namespace brelloc;
+    m.doc() = "Brelloc's flow model, its results and its PicTeX and SVG figures";
+    m.attr("__version__") = BRELLOC_VERSION;
+    m.def("results_json", &Results, py::arg("hl"), py::arg("nk"),
+          "The results of H/L and N/k as the exporter's --results JSON text");
+    m.def("probe_point", &ProbePoint, py::arg("hl"), py::arg("nk"), py::arg("x"), py::arg("y"),
+          "head, pressure head, stream function, qx, qy at one point (NaN outside)");
+    m.def("probe_many", &ProbeMany, py::arg("hl"), py::arg("nk"), py::arg("x"), py::arg("y"),
+          py::arg("row_length"),
+          "The five probe values of many points, rows of row_length points each");
+    m.def("trace", &Trace, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
+          "(boundaries, potential segments, stream segments) as the tracer gives them");
+    m.def("pictex", &PicTeX, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
+          "The PicTeX file's text");
+    m.def("dividing_stream_line", &DividingLine, py::arg("hl"), py::arg("nk"), py::arg("samples"),
+          "The dividing stream line as an (n, 2) array of points");
+    m.def("commit_row", &CommitRowText, py::arg("row"), py::arg("text"),
+          "(value, display text) of a grid row's text, read by the grid's rules");
+#ifdef BRELLOC_PYTHON_SVG
+    m.def("svg", &Svg, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
+          py::arg("size"), py::arg("mark_divide"), "The SVG figure's text");
+    m.attr("has_svg") = true;
+#else
+    m.attr("has_svg") = false;
+#endif
+}

@@ -1,0 +1,149 @@
+"""Brelloc's flow model in Python: steady groundwater flow under a water divide.
+
+Every value is dimensionless, as in the program: H/L (``hl``), N/k (``nk``),
+Xmax/L (``xmax``, half the size of the figure window) and the number of
+squares; points in units of L, the stream function and the drains' shares in
+units of k*L. Values are used as given, without the grid's rounding; a value
+out of range raises ValueError naming it and its range, a value of the wrong
+type TypeError.
+
+    >>> import brelloc
+    >>> brelloc.results(hl=0.2, nk=0.5)["infiltration_to_left_drain"]
+    0.09925649514376603
+"""
+
+import json
+
+import numpy as np
+
+from . import _brelloc
+
+__version__ = _brelloc.__version__
+
+__all__ = ["results", "probe", "trace", "Trace", "pictex", "svg", "plot", "commit_row",
+           "dividing_stream_line", "ROWS"]
+
+# The grid's rows, for commit_row.
+ROWS = {"hl": 0, "nk": 1, "xmax": 2, "squares": 3}
+
+
+def results(hl=0.2, nk=0.5):
+    """The results as a dict equal to ``brelloc-export --results`` for these values."""
+    return json.loads(_brelloc.results_json(hl, nk))
+
+
+def probe(hl=0.2, nk=0.5, x=0.5, y=0.0):
+    """The flow at the points (x, y), in units of L.
+
+    x and y are numbers or arrays of any shapes that broadcast together.
+    Returns a dict of arrays of that shape (of NumPy numbers for two numbers):
+    ``head`` (h/L), ``pressure_head`` ((h - y)/L), ``stream_function`` (in
+    units of k*L), ``qx`` and ``qy`` (the specific discharge over k); NaN
+    outside the flow region. One point gives the exporter's --probe numbers to
+    the bit; a grid's points start from their neighbours' answers where that is
+    safe and agree with them to 1e-12.
+    """
+    keys = ("head", "pressure_head", "stream_function", "qx", "qy")
+    if np.ndim(x) == 0 and np.ndim(y) == 0:
+        values = _brelloc.probe_point(hl, nk, _real(x, "x"), _real(y, "y"))
+        return {key: np.float64(value) for key, value in zip(keys, values)}
+    xs, ys = np.broadcast_arrays(_real_array(x, "x"), _real_array(y, "y"))
+    shape = xs.shape
+    row_length = shape[-1] if len(shape) > 0 and shape[-1] > 0 else 1
+    columns = _brelloc.probe_many(hl, nk, np.ravel(xs), np.ravel(ys), row_length)
+    return {key: column.reshape(shape) for key, column in zip(keys, columns)}
+
+
+class Trace:
+    """The traced flow net, exactly as the tracer hands it to the figures.
+
+    boundaries: three (n, 2) arrays of points, the free water table, the right
+        drain and the left drain, each its start point and then its samples
+        inside the window (the points every figure's writer receives).
+    potential, stream: (m, 2, 2) arrays of segments ([[x0, y0], [x1, y1]]),
+        in the tracer's order.
+    """
+
+    def __init__(self, boundaries, potential, stream, parameters):
+        self.boundaries = boundaries
+        self.potential = potential
+        self.stream = stream
+        self.parameters = parameters
+
+    def __repr__(self):
+        return ("Trace({}: {} potential and {} stream segments)"
+                .format(", ".join("{}={!r}".format(k, v) for k, v in self.parameters.items()),
+                        len(self.potential), len(self.stream)))
+
+
+def trace(hl=0.2, nk=0.5, xmax=3.0, squares=10):
+    """The flow net of the values as a Trace."""
+    boundaries, potential, stream = _brelloc.trace(hl, nk, xmax, squares)
+    return Trace(boundaries, potential, stream,
+                 {"hl": hl, "nk": nk, "xmax": xmax, "squares": squares})
+
+
+def pictex(hl=0.2, nk=0.5, xmax=3.0, squares=10):
+    """The PicTeX file's text, as ``brelloc-export --pictex`` writes it."""
+    return _brelloc.pictex(hl, nk, xmax, squares)
+
+
+def svg(hl=0.2, nk=0.5, xmax=3.0, squares=10, size=800, mark_divide=False):
+    """The SVG figure's text, as ``brelloc-export --svg --size SIZE`` writes it."""
+    if not _brelloc.has_svg:
+        raise RuntimeError("this brelloc was built without Qt, which the SVG figure needs")
+    return _brelloc.svg(hl, nk, xmax, squares, size, mark_divide)
+
+
+def commit_row(row, text):
+    """(value, display text) of a grid row's text, read as the window's grid reads it.
+
+    row is 0 to 3 or one of "hl", "nk", "xmax", "squares". The grid's rules
+    apply: a number read up to its first foreign character, a value out of range
+    put back to its nearest limit, the display with three decimals.
+    """
+    if isinstance(row, str):
+        if row not in ROWS:
+            raise ValueError("row must be one of {}, not {!r}".format(", ".join(ROWS), row))
+        row = ROWS[row]
+    if not isinstance(text, str):
+        raise TypeError("text must be a str, not {}".format(type(text).__name__))
+    return _brelloc.commit_row(row, text)
+
+
+def dividing_stream_line(hl=0.2, nk=0.5, samples=200):
+    """The dividing stream line, from the divide to the stagnation point, as an (n, 2) array.
+
+    Empty (shape (0, 2)) where there is no divide.
+    """
+    return _brelloc.dividing_stream_line(hl, nk, samples)
+
+
+def plot(ax=None, hl=0.2, nk=0.5, xmax=3.0, squares=10, mark_divide=False):
+    """Draws the flow net on Matplotlib axes (new ones unless given) and returns them.
+
+    Potential lines dashed, stream lines solid, the three boundaries thicker,
+    equal axes over the figure window. With mark_divide, the results in red as
+    the exporter's --mark-divide marks them: the dividing stream line and dots at
+    the divide, the stagnation point and the top of the water table.
+    """
+    from .plotting import plot_net
+    marks = None
+    if mark_divide:
+        marks = (results(hl, nk), dividing_stream_line(hl, nk))
+    return plot_net(ax, trace(hl, nk, xmax, squares), marks)
+
+
+def _real_array(value, name):
+    array = np.asarray(value)
+    if array.dtype.kind not in "iuf":
+        raise TypeError("{} must be a number or an array of numbers, not an array of {}"
+                        .format(name, array.dtype))
+    return array.astype(np.float64, copy=False)
+
+
+def _real(value, name):
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.number)):
+        raise TypeError("{} must be a number or an array of numbers, not {}"
+                        .format(name, type(value).__name__))
+    return float(value)
