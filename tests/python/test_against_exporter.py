@@ -1,0 +1,150 @@
+"""The module's results, PicTeX text, SVG figure, trace and probes against the exporter's files."""
+
+import json
+import math
+import re
+
+import numpy as np
+import pytest
+
+import brelloc
+from conftest import value_options
+
+# (H/L, N/k, Xmax/L, squares): the start-up values, either drive alone, no
+# flow at all, a small and a huge window, values no grid would keep, and one
+# beyond the closed form's valid range (the net folds over itself).
+PARAMETER_SETS = [
+    (0.2, 0.5, 3.0, 10),
+    (0.0, 0.5, 3.0, 10),
+    (0.2, 0.0, 3.0, 10),
+    (0.0, 0.0, 3.0, 10),
+    (0.3, 0.4, 1.0, 2),
+    (0.1, 0.25, 10.0, 12),
+    (1.7, 0.3, 40.0, 20),
+    (0.123456789, 0.987654321, 2.5, 7),
+    (0.05, 1.5, 3.0, 5),
+]
+
+# Points in units of L: in the region, on the water table, above the ground,
+# on the drains and their inner ends, deep down, beyond the net.
+PROBE_POINTS = [(0.5, 0.0), (0.5, -1.0), (0.25, 0.1), (-0.5, 0.15), (1.5, -0.2), (0.0, 0.2),
+                (1.0, 0.0), (0.7, 0.0), (-2.0, 1.0), (2.0, -2.5), (0.3, 0.6), (-0.1, -0.05),
+                (1e-3, -1e-3), (150.0, -3.0)]
+
+
+def ids(parameters):
+    return "hl{}-nk{}-x{}-s{}".format(*parameters)
+
+
+@pytest.mark.parametrize("parameters", PARAMETER_SETS, ids=ids)
+def test_results_equal_the_exporters_json(exporter, parameters):
+    hl, nk = parameters[:2]
+    expected = json.loads(exporter(*value_options(*parameters), "--results", "-"))
+    assert brelloc.results(hl=hl, nk=nk) == expected
+    # Every number to the bit, not just equal as floats (0.0 against -0.0).
+    assert json.dumps(brelloc.results(hl, nk)) == json.dumps(expected)
+
+
+@pytest.mark.parametrize("parameters", PARAMETER_SETS, ids=ids)
+def test_pictex_text_is_the_exporters(exporter, parameters):
+    hl, nk, xmax, squares = parameters
+    assert brelloc.pictex(hl=hl, nk=nk, xmax=xmax, squares=squares) == \
+        exporter(*value_options(*parameters), "--pictex", "-")
+
+
+@pytest.mark.parametrize("parameters", PARAMETER_SETS, ids=ids)
+def test_probes_equal_the_exporters_to_the_bit(exporter, parameters):
+    hl, nk = parameters[:2]
+    probes = []
+    for x, y in PROBE_POINTS:
+        probes += ["--probe", "{!r},{!r}".format(x, y)]
+    expected = json.loads(exporter(*value_options(*parameters), "--results", "-", *probes))["probes"]
+    inside = 0
+    for (x, y), want in zip(PROBE_POINTS, expected):
+        got = brelloc.probe(hl, nk, x, y)
+        if want is None:
+            assert all(math.isnan(value) for value in got.values()), (x, y, got)
+            continue
+        inside += 1
+        assert got["head"] == want["head"]
+        assert got["pressure_head"] == want["pressure_head"]
+        assert got["stream_function"] == want["stream_function"]
+        assert got["qx"] == want["specific_discharge"]["x"]
+        assert got["qy"] == want["specific_discharge"]["y"]
+    if nk > 0 or hl > 0:
+        assert inside >= 3, "the table should probe the region, not only outside it"
+
+
+def pictex_lines_of(text, family):
+    """The PicTeX file's segment lines of one family, in order."""
+    lines = text.splitlines()
+    start = lines.index("  \\setdots<2pt> " if family == "potential" else "  \\setsolid ")
+    out = []
+    for line in lines[start + 1:]:
+        if not line.startswith("  \\plot"):
+            break
+        out.append(line)
+    return out
+
+
+def pictex_segment_line(segment, scale):
+    # The writer's " %6.1f" of each coordinate in PicTeX units.
+    return "  \\plot" + "".join(" %6.1f" % (scale * v) for v in segment.ravel()) + " /"
+
+
+@pytest.mark.parametrize("parameters", PARAMETER_SETS, ids=ids)
+def test_trace_is_what_the_pictex_file_draws(parameters):
+    hl, nk, xmax, squares = parameters
+    net = brelloc.trace(hl=hl, nk=nk, xmax=xmax, squares=squares)
+    text = brelloc.pictex(hl, nk, xmax, squares)
+    scale = 300.0 / xmax
+    assert net.potential.shape[1:] == (2, 2) and net.stream.shape[1:] == (2, 2)
+    for family, segments in (("potential", net.potential), ("stream", net.stream)):
+        lines = pictex_lines_of(text, family)
+        assert len(segments) == len(lines)
+        assert [pictex_segment_line(s, scale) for s in segments] == lines
+    if hl == 0 and nk == 0:
+        assert len(net.potential) == 0 and len(net.stream) == 0
+    else:
+        assert len(net.potential) + len(net.stream) > 100
+
+    # The boundaries: the water table, the right and the left drain, each its
+    # start point and then the points the file plots.
+    assert len(net.boundaries) == 3
+    curves = re.findall(r"  %?\\plot ((?:[^/])*) /\n", text)[:3]
+    for points, plotted in zip(net.boundaries, curves):
+        assert points.ndim == 2 and points.shape[1] == 2
+        numbers = [float(v) for v in plotted.split()]
+        assert len(numbers) == 2 * (len(points) - 1)
+        assert " ".join("%6.1f" % (scale * v) for v in points[1:].ravel()).split() == plotted.split()
+    water_table = net.boundaries[0]
+    assert tuple(water_table[0]) == (1.0, 0.0)
+
+
+def test_trace_order_and_windows():
+    # Larger windows and more squares give more segments, each inside the window.
+    small = brelloc.trace(xmax=1.0, squares=2)
+    large = brelloc.trace(xmax=40.0, squares=20)
+    assert len(large.potential) > len(small.potential)
+    for net, xmax in ((small, 1.0), (large, 40.0)):
+        for segments in (net.potential, net.stream):
+            assert np.all(np.abs(segments) <= xmax)
+    # Arrays own their memory and are independent of a later trace.
+    first = brelloc.trace().stream.copy()
+    again = brelloc.trace()
+    brelloc.trace(hl=0.7)
+    assert np.array_equal(first, again.stream)
+
+
+@pytest.mark.parametrize("size,mark", [(800, False), (300, True)])
+def test_svg_is_the_exporters(exporter, tmp_path, size, mark):
+    parameters = (0.1, 0.5, 1.0, 10)
+    path = tmp_path / "net.svg"
+    exporter(*value_options(*parameters), "--svg", str(path), "--size", str(size),
+             *(["--mark-divide"] if mark else []))
+    expected = path.read_text(encoding="utf-8")
+    got = brelloc.svg(hl=0.1, nk=0.5, xmax=1.0, squares=10, size=size, mark_divide=mark)
+    assert got == expected
+    assert got.startswith("<?xml") and "<svg" in got
+    if mark:
+        assert "#ff0000" in got.lower()
