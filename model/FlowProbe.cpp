@@ -2,6 +2,7 @@
 
 #include "ComplexField.h"
 #include "FlowField.h"
+#include "ProbeIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,13 +130,18 @@ std::optional<ParameterPoint> FlowProbe::NewtonFrom(ParameterPoint start, ModelP
     return ParameterPoint{std::clamp(xi, 0.0, 1.0), std::clamp(eta, 0.0, kCoveredDepth)};
 }
 
-std::optional<ParameterPoint> FlowProbe::Invert(ModelPoint point) const
+void FlowProbe::BuildIndex()
 {
-    if (!std::isfinite(point.x) || !std::isfinite(point.y))
-        return std::nullopt;
+    if (!index_)
+        index_ = std::make_shared<const ProbeIndex>(nodes_, kColumns, kRows);
+}
 
-    // Start from the nearest node (in the larger of the two coordinate
-    // distances, which cannot overflow for finite tables).
+std::size_t FlowProbe::NearestNode(ModelPoint point) const
+{
+    if (index_ && index_->Usable())
+        return index_->Nearest(point);
+    // The larger of the two coordinate distances, which cannot overflow for
+    // finite tables.
     std::size_t nearest = 0;
     double nearestDistance = INFINITY;
     for (std::size_t k = 0; k < nodes_.size(); ++k) {
@@ -145,6 +151,41 @@ std::optional<ParameterPoint> FlowProbe::Invert(ModelPoint point) const
             nearest = k;
         }
     }
+    return nearest;
+}
+
+bool FlowProbe::TryCell(int i, int j, ModelPoint point, std::optional<ParameterPoint>& found) const
+{
+    const ModelPoint& a = nodes_[std::size_t(i) * (kRows + 1) + j];
+    const ModelPoint& b = nodes_[std::size_t(i + 1) * (kRows + 1) + j];
+    const ModelPoint& c = nodes_[std::size_t(i + 1) * (kRows + 1) + j + 1];
+    const ModelPoint& d = nodes_[std::size_t(i) * (kRows + 1) + j + 1];
+    const double left = std::min({a.x, b.x, c.x, d.x});
+    const double right = std::max({a.x, b.x, c.x, d.x});
+    const double bottom = std::min({a.y, b.y, c.y, d.y});
+    const double top = std::max({a.y, b.y, c.y, d.y});
+    const double margin = 0.5 * std::fmax(right - left, top - bottom);
+    if (point.x < left - margin || point.x > right + margin || point.y < bottom - margin ||
+        point.y > top + margin)
+        return true;
+    const ParameterPoint centre{(i + 0.5) / kColumns, (j + 0.5) * kRowStep};
+    const std::optional<ParameterPoint> other = NewtonFrom(centre, point);
+    if (!other)
+        return true;
+    if (!found) {
+        found = other;
+        return true;
+    }
+    // Two preimages: the net overlaps itself here.
+    return !(std::fabs(other->xi - found->xi) > 1e-6 || std::fabs(other->eta - found->eta) > 1e-6);
+}
+
+std::optional<ParameterPoint> FlowProbe::Invert(ModelPoint point) const
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return std::nullopt;
+
+    const std::size_t nearest = NearestNode(point);
     const int nearestColumn = int(nearest / (kRows + 1));
     const int nearestRow = int(nearest % (kRows + 1));
     std::optional<ParameterPoint> found =
@@ -153,32 +194,20 @@ std::optional<ParameterPoint> FlowProbe::Invert(ModelPoint point) const
     // Every cell whose mapped corners, with a margin, surround the point may
     // hold a preimage. Starting from each finds a preimage the nearest node
     // missed (near the inner end of a drain, where the map folds) and tells a
-    // point the net covers twice.
+    // point the net covers twice. The index lists the cells that may pass
+    // the test, in the same order.
+    if (index_ && index_->Usable()) {
+        thread_local std::vector<int> cells;
+        index_->CellsNear(point, cells);
+        for (const int cell : cells)
+            if (!TryCell(cell / kRows, cell % kRows, point, found))
+                return std::nullopt;
+        return found;
+    }
     for (int i = 0; i < kColumns; ++i)
-        for (int j = 0; j < kRows; ++j) {
-            const ModelPoint& a = nodes_[std::size_t(i) * (kRows + 1) + j];
-            const ModelPoint& b = nodes_[std::size_t(i + 1) * (kRows + 1) + j];
-            const ModelPoint& c = nodes_[std::size_t(i + 1) * (kRows + 1) + j + 1];
-            const ModelPoint& d = nodes_[std::size_t(i) * (kRows + 1) + j + 1];
-            const double left = std::min({a.x, b.x, c.x, d.x});
-            const double right = std::max({a.x, b.x, c.x, d.x});
-            const double bottom = std::min({a.y, b.y, c.y, d.y});
-            const double top = std::max({a.y, b.y, c.y, d.y});
-            const double margin = 0.5 * std::fmax(right - left, top - bottom);
-            if (point.x < left - margin || point.x > right + margin || point.y < bottom - margin ||
-                point.y > top + margin)
-                continue;
-            const ParameterPoint centre{(i + 0.5) / kColumns, (j + 0.5) * kRowStep};
-            const std::optional<ParameterPoint> other = NewtonFrom(centre, point);
-            if (!other)
-                continue;
-            if (!found) {
-                found = other;
-            } else if (std::fabs(other->xi - found->xi) > 1e-6 ||
-                       std::fabs(other->eta - found->eta) > 1e-6) {
-                return std::nullopt; // two preimages: the net overlaps itself here
-            }
-        }
+        for (int j = 0; j < kRows; ++j)
+            if (!TryCell(i, j, point, found))
+                return std::nullopt;
     return found;
 }
 

@@ -4,10 +4,13 @@
 #include "GeneralData.h"
 #include "PlotSink.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brelloc {
+
+class ProbeIndex;
 
 // The flow at one point of the flow region, all dimensionless.
 struct ProbeValues {
@@ -38,6 +41,11 @@ class FlowProbe {
 public:
     explicit FlowProbe(const GeneralData& data);
 
+    // Builds lookup tables (about a millisecond) that make each later probe
+    // far faster; the answers stay the same to the bit. Worth it for more
+    // than a few dozen points.
+    void BuildIndex();
+
     std::optional<ProbeValues> At(ModelPoint point) const;
     // Only the parameter point, with the same rules.
     std::optional<ParameterPoint> Invert(ModelPoint point) const;
@@ -50,9 +58,14 @@ public:
 
 private:
     std::optional<ParameterPoint> NewtonFrom(ParameterPoint start, ModelPoint target) const;
+    std::size_t NearestNode(ModelPoint point) const;
+    // Newton's method from the centre of the cell when its box holds the
+    // point; false where that finds a second preimage.
+    bool TryCell(int i, int j, ModelPoint point, std::optional<ParameterPoint>& found) const;
 
     GeneralData data_;
     std::vector<ModelPoint> nodes_; // mapped nodes, column by column
+    std::shared_ptr<const ProbeIndex> index_; // over nodes_, once built
 };
 
 // One probe; a FlowProbe keeps its table for many.

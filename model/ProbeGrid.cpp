@@ -17,6 +17,9 @@ namespace {
 // neighbour across the edge.
 constexpr double kEdgeMargin = 0.02;
 
+// From this many points on, the probe's lookup tables pay for themselves.
+constexpr std::size_t kIndexedFrom = 64;
+
 bool WellInside(ParameterPoint at)
 {
     return at.xi >= kEdgeMargin && at.xi <= 1.0 - kEdgeMargin && at.eta >= kEdgeMargin &&
@@ -43,7 +46,9 @@ void ProbeGrid(const GeneralData& data, const double* x, const double* y, std::s
 {
     if (count == 0)
         return;
-    const FlowProbe probe(data);
+    FlowProbe probe(data);
+    if (count > kIndexedFrom)
+        probe.BuildIndex();
     // Beyond the valid range the net folds over itself: every point needs
     // the full search for a second preimage.
     const bool neighbourStarts = data.NK < 1.0;
