@@ -32,6 +32,22 @@ PROBE_POINTS = [(0.5, 0.0), (0.5, -1.0), (0.25, 0.1), (-0.5, 0.15), (1.5, -0.2),
                 (1e-3, -1e-3), (150.0, -3.0)]
 
 
+def assert_same_lines(got, want):
+    """Equal texts or lists of lines; a failure names the first difference
+    (pytest's own diff of files this size would take minutes)."""
+    got_lines = got.splitlines() if isinstance(got, str) else list(got)
+    want_lines = want.splitlines() if isinstance(want, str) else list(want)
+    same = got == want
+    if not same:
+        for number, (a, b) in enumerate(zip(got_lines, want_lines), 1):
+            if a != b:
+                break
+        else:
+            number, a, b = min(len(got_lines), len(want_lines)) + 1, "(end)", "(end)"
+        raise AssertionError("line {} differs: {!r} against {!r} ({} and {} lines)".format(
+            number, a[:200], b[:200], len(got_lines), len(want_lines)))
+
+
 def ids(parameters):
     return "hl{}-nk{}-x{}-s{}".format(*parameters)
 
@@ -48,8 +64,8 @@ def test_results_equal_the_exporters_json(exporter, parameters):
 @pytest.mark.parametrize("parameters", PARAMETER_SETS, ids=ids)
 def test_pictex_text_is_the_exporters(exporter, parameters):
     hl, nk, xmax, squares = parameters
-    assert brelloc.pictex(hl=hl, nk=nk, xmax=xmax, squares=squares) == \
-        exporter(*value_options(*parameters), "--pictex", "-")
+    assert_same_lines(brelloc.pictex(hl=hl, nk=nk, xmax=xmax, squares=squares),
+                      exporter(*value_options(*parameters), "--pictex", "-"))
 
 
 @pytest.mark.parametrize("parameters", PARAMETER_SETS, ids=ids)
@@ -102,7 +118,7 @@ def test_trace_is_what_the_pictex_file_draws(parameters):
     for family, segments in (("potential", net.potential), ("stream", net.stream)):
         lines = pictex_lines_of(text, family)
         assert len(segments) == len(lines)
-        assert [pictex_segment_line(s, scale) for s in segments] == lines
+        assert_same_lines([pictex_segment_line(s, scale) for s in segments], lines)
     if hl == 0 and nk == 0:
         assert len(net.potential) == 0 and len(net.stream) == 0
     else:
@@ -116,7 +132,8 @@ def test_trace_is_what_the_pictex_file_draws(parameters):
         assert points.ndim == 2 and points.shape[1] == 2
         numbers = [float(v) for v in plotted.split()]
         assert len(numbers) == 2 * (len(points) - 1)
-        assert " ".join("%6.1f" % (scale * v) for v in points[1:].ravel()).split() == plotted.split()
+        assert_same_lines(" ".join("%6.1f" % (scale * v) for v in points[1:].ravel()).split(),
+                          plotted.split())
     water_table = net.boundaries[0]
     assert tuple(water_table[0]) == (1.0, 0.0)
 
@@ -144,7 +161,7 @@ def test_svg_is_the_exporters(exporter, tmp_path, size, mark):
              *(["--mark-divide"] if mark else []))
     expected = path.read_text(encoding="utf-8")
     got = brelloc.svg(hl=0.1, nk=0.5, xmax=1.0, squares=10, size=size, mark_divide=mark)
-    assert got == expected
+    assert_same_lines(got, expected)
     assert got.startswith("<?xml") and "<svg" in got
     if mark:
         assert "#ff0000" in got.lower()
