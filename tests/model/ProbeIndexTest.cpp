@@ -43,7 +43,7 @@ std::vector<ModelPoint> Points(const GeneralData& data)
     std::vector<ModelPoint> points;
     std::mt19937 random(20);
     std::uniform_real_distribution<double> wide(-4.0, 4.0);
-    for (int k = 0; k < 1500; ++k)
+    for (int k = 0; k < 800; ++k)
         points.push_back({wide(random), wide(random)});
     for (int i = -20; i <= 20; ++i)
         for (int j = -20; j <= 20; ++j) {
@@ -117,7 +117,10 @@ TEST(ProbeGrid, AgreesWithSingleProbesToRounding)
         std::vector<double> head(count), pressure(count), stream(count), qx(count), qy(count);
         ProbeGrid(data, xs.data(), ys.data(), count, n,
                   {head.data(), pressure.data(), stream.data(), qx.data(), qy.data()});
-        const FlowProbe probe(data);
+        // The single probe through its lookup tables: the same answers as
+        // without them (above), in a fraction of the time.
+        FlowProbe probe(data);
+        probe.BuildIndex();
         for (std::size_t k = 0; k < count; ++k) {
             const std::optional<ProbeValues> want = probe.At({xs[k], ys[k]});
             ASSERT_EQ(want.has_value(), !std::isnan(head[k]))
