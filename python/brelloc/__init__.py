@@ -44,10 +44,11 @@ def probe(hl=0.2, nk=0.5, x=0.5, y=0.0):
     safe and agree with them to 1e-12.
     """
     keys = ("head", "pressure_head", "stream_function", "qx", "qy")
-    if np.ndim(x) == 0 and np.ndim(y) == 0:
-        values = _brelloc.probe_point(hl, nk, _real(x, "x"), _real(y, "y"))
+    xs, ys = _real_array(x, "x"), _real_array(y, "y")
+    if xs.ndim == 0 and ys.ndim == 0:
+        values = _brelloc.probe_point(hl, nk, float(xs), float(ys))
         return {key: np.float64(value) for key, value in zip(keys, values)}
-    xs, ys = np.broadcast_arrays(_real_array(x, "x"), _real_array(y, "y"))
+    xs, ys = np.broadcast_arrays(xs, ys)
     shape = xs.shape
     row_length = shape[-1] if len(shape) > 0 and shape[-1] > 0 else 1
     columns = _brelloc.probe_many(hl, nk, np.ravel(xs), np.ravel(ys), row_length)
@@ -137,13 +138,6 @@ def plot(ax=None, hl=0.2, nk=0.5, xmax=3.0, squares=10, mark_divide=False):
 def _real_array(value, name):
     array = np.asarray(value)
     if array.dtype.kind not in "iuf":
-        raise TypeError("{} must be a number or an array of numbers, not an array of {}"
-                        .format(name, array.dtype))
+        given = type(value).__name__ if array.ndim == 0 else "an array of " + str(array.dtype)
+        raise TypeError("{} must be a number or an array of numbers, not {}".format(name, given))
     return array.astype(np.float64, copy=False)
-
-
-def _real(value, name):
-    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.number)):
-        raise TypeError("{} must be a number or an array of numbers, not {}"
-                        .format(name, type(value).__name__))
-    return float(value)

@@ -53,6 +53,8 @@ def test_values_out_of_range_raise_value_error(call, name, value, message):
     (brelloc.probe, {"x": "0.5"}),
     (brelloc.probe, {"x": np.array(["a", "b"]), "y": 0.0}),
     (brelloc.probe, {"y": None}),
+    (brelloc.probe, {"x": True}),
+    (brelloc.probe, {"x": [0.5, "a"], "y": [0.0, 0.0]}),
     (brelloc.svg, {"size": 800.5}),
     (brelloc.commit_row, {"row": 0, "text": 0.5}),
     (brelloc.commit_row, {"row": 1.0, "text": "0.5"}),

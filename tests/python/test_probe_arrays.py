@@ -26,10 +26,12 @@ def test_arrays_keep_their_shape(x, y, shape):
         assert got[key].shape == shape and got[key].dtype == np.float64
 
 
-def test_two_numbers_give_numbers():
-    got = brelloc.probe(hl=0.2, nk=0.5, x=0.5, y=-1.0)
+@pytest.mark.parametrize("x,y", [(0.5, -1.0), (np.float32(0.5), -1), (np.array(0.5), np.array(-1.0))])
+def test_two_numbers_give_numbers(x, y):
+    got = brelloc.probe(hl=0.2, nk=0.5, x=x, y=y)
     assert all(isinstance(got[key], np.float64) for key in KEYS)
     assert got["pressure_head"] == got["head"] + 1.0
+    assert got == brelloc.probe(0.2, 0.5, 0.5, -1.0)
 
 
 def test_nan_exactly_outside_the_flow_region():
