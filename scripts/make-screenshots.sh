@@ -31,3 +31,21 @@ pdftoppm -png -r 50 -singlefile "$pdf" "$docs/report-page"
 "$build/cli/brelloc-export" --hl 0.1 --nk 0.5 --xmax 1 --mark-divide \
     --png "$docs/results-marks.png" --size 600
 echo "wrote $docs/window.png, $docs/report-page.png and $docs/results-marks.png"
+
+# --- Python module ---
+# The Python section's pictures: the README's own study code, and plot().
+if [[ -d "$build/python/brelloc" ]]; then
+    study="$xsession_dir/study"
+    mkdir -p "$study"
+    awk '/<!-- Python module -->/ {on = 1} on && /^```python$/ {code = 1; next}
+         code && /^```$/ {exit} code {print}' "$root/README.md" > "$study/study.py"
+    (cd "$study" && MPLBACKEND=Agg PYTHONPATH="$build/python" /usr/bin/python3 study.py)
+    cp "$study/drain-shares.png" "$docs/python-drain-shares.png"
+    MPLBACKEND=Agg PYTHONPATH="$build/python" /usr/bin/python3 -c "
+import matplotlib.pyplot as plt, brelloc
+figure, ax = plt.subplots(figsize=(6, 6))
+brelloc.plot(ax, hl=0.1, nk=0.5, xmax=1.0, squares=10, mark_divide=True)
+figure.savefig('$docs/python-plot.png', dpi=100)"
+    echo "wrote $docs/python-drain-shares.png and $docs/python-plot.png"
+fi
+# --- end Python module ---
