@@ -4,6 +4,7 @@
 #include "FlowField.h"
 #include "PicTeXWriter.h"
 #include "ReadingWarning.h"
+#include "ResultWarnings.h"
 #include "ResultsJson.h"
 #include "SafeFileWriter.h"
 
@@ -115,6 +116,9 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     // The outputs then hold the boundaries alone.
     if (HasNoFlow(data))
         std::fprintf(err, "brelloc-export: warning: %s\n", kNoFlowMessage);
+    // What the results JSON says in "warnings", said whatever is written.
+    for (const std::string& warning : ResultWarnings(ComputeResults(data)))
+        std::fprintf(err, "brelloc-export: warning: %s\n", warning.c_str());
 
     int code = ExitOk;
     for (const OutputRequest& request : options.outputs) {

@@ -102,7 +102,7 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
     const FlowResults results = ComputeResults(data);
     std::string lines[5];
     lines[0] = results.divide ? PointText("Divide", *results.divide) : "Divide: none";
-    if (results.stagnationPoint)
+    if (results.stagnationPoint && std::isfinite(results.stagnationPoint->x))
         lines[1] = "Stagnation point: x/L = " + ResultNumber(results.stagnationPoint->x);
     else if (results.stagnationAt)
         lines[1] = "Stagnation point: x/L out of range";

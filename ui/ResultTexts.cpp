@@ -40,7 +40,8 @@ ResultRow PointRow(const char* label, const std::optional<ModelPoint>& point)
 std::array<ResultRow, kResultRows> ResultRows(const FlowResults& results)
 {
     ResultRow stagnation = PointRow("Stagnation x/L, y/L", results.stagnationPoint);
-    if (!results.stagnationPoint && results.stagnationAt) {
+    if (results.stagnationAt &&
+        (!results.stagnationPoint || std::isinf(results.stagnationPoint->x))) {
         // It exists, but so far out along the left drain that its x is
         // beyond the range of a double.
         stagnation.first = kOffScaleText;
