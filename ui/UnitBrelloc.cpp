@@ -6,6 +6,7 @@
 #include "KeyboardCommands.h"
 #include "PanelNotes.h"
 #include "PainterCanvas.h"
+#include "PicTeXLoad.h"
 #include "PicTeXWriter.h"
 #include "PrintedReport.h"
 #include "ReadingWarning.h"
@@ -416,6 +417,10 @@ void TFormBrelloc::SpeedButtonTexClick()
             const ExportResult result = WritePicTeXFile(data_, path);
             if (!result.ok)
                 showMessage_(this, MessageKind::Error, QString::fromLocal8Bit(result.error.c_str()));
+            else if (const std::string tooLarge = PicTeXTooLargeWarning(data_); !tooLarge.empty())
+                showMessage_(this, MessageKind::Warning,
+                             QStringLiteral("%1 was written, but %2")
+                                 .arg(SaveDialog1.FileName, QString::fromStdString(tooLarge)));
         }
     }
     ClearScreenPlot();
