@@ -238,7 +238,7 @@ void ResultsTest::styleOfTheBlock()
     };
     for (int row = 0; row < ResultsBlock::kRows; ++row)
         QVERIFY2(fits(0, block->Cell(0, row)), qPrintable(block->Cell(0, row)));
-    for (const char* value : {"-9999.999", "-8.88e+88", "-8e+300", "none", "off scale", "-0.173"})
+    for (const char* value : {"-9999.999", "-8.88e+88", "-8e+300", "none", "beyond range", "-0.173"})
         QVERIFY2(fits(1, QString::fromLatin1(value)), value);
     Enter({"0.000001", "1000"});
     for (int row = 0; row < ResultsBlock::kRows; ++row)
