@@ -20,7 +20,7 @@ inline constexpr const char* kNoneText = "none";
 
 // The word for a coordinate of a point that exists but lies beyond the range
 // of a double (the model holds it as +-infinity).
-inline constexpr const char* kBeyondRangeText = "beyond range";
+inline constexpr const char* kBeyondRangeText = "too far out";
 
 // A number of the results or the probe with three decimals, as the grid
 // shows its values; one of 10000 or more (after rounding) in exponent form

@@ -1,5 +1,6 @@
 #include "PrintedReport.h"
 
+#include "CanvasText.h"
 #include "DevicePixel.h"
 #include "DivideMarks.h"
 #include "FlowNetFigure.h"
@@ -9,7 +10,6 @@
 #include "ResultWarnings.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace brelloc {
 
@@ -128,32 +128,6 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
         DrawDivideMarks(canvas, data, layout);
 }
 
-namespace {
-
-// The words of text split into lines no wider than width; a single word
-// wider than that stands on its own line.
-std::vector<std::string> BreakLine(Canvas& canvas, const std::string& text, int width)
-{
-    std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string word;
-    std::string line;
-    while (words >> word) {
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && canvas.TextWidth(longer) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.empty() || lines.empty())
-        lines.push_back(line);
-    return lines;
-}
-
-} // namespace
-
 void PrintBlock(ReportPage& page, const std::string& title, const std::vector<std::string>& lines)
 {
     Canvas& canvas = page.canvas;
@@ -167,7 +141,7 @@ void PrintBlock(ReportPage& page, const std::string& title, const std::vector<st
     canvas.SetFont(FontDialog2);
     int y = page.BlockTop + 2 * hb;
     for (const std::string& text : lines) {
-        for (const std::string& line : BreakLine(canvas, text, width)) {
+        for (const std::string& line : BreakText(canvas, text, width)) {
             if (y + hb <= page.PageHeight)
                 canvas.TextOut(page.BlockLeft, y, line);
             y += hb;

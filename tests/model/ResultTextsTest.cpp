@@ -35,8 +35,8 @@ TEST(ResultNumberTest, ThreeDecimalsOrExponentForm)
         {-1.7e200, "-2e+200"},        // one digit beside a three-digit exponent
         {1e100, "1e+100"},
         // A coordinate beyond the range of a double, and no number at all.
-        {std::numeric_limits<double>::infinity(), "beyond range"},
-        {-std::numeric_limits<double>::infinity(), "beyond range"},
+        {std::numeric_limits<double>::infinity(), "too far out"},
+        {-std::numeric_limits<double>::infinity(), "too far out"},
         {std::nan(""), "none"},
         {-std::nan(""), "none"},
     };
@@ -100,8 +100,8 @@ TEST(ResultRowsTest, CoordinatesBeyondRangeInWords)
     EXPECT_EQ(rows[1].first, kBeyondRangeText);
     EXPECT_EQ(rows[1].second, "0.200");
     const auto lines = ReportResultLines(results);
-    EXPECT_EQ(lines[0], "Divide: x/L = 0.500, y/L = beyond range");
-    EXPECT_EQ(lines[1], "Stagnation point: x/L = beyond range");
+    EXPECT_EQ(lines[0], "Divide: x/L = 0.500, y/L = too far out");
+    EXPECT_EQ(lines[1], "Stagnation point: x/L = too far out");
 }
 
 struct DrainCase {
@@ -122,7 +122,7 @@ TEST(DrainRowsTest, InnerEndsAndValidRange)
         {std::nullopt, std::nullopt, false,
          {"none", "", "none", "", "no", ""}, "Left drain's inner end: none", true},
         {ModelPoint{12345.6, 0.2}, ModelPoint{-inf, 0.0}, true,
-         {"1.23e+04", "0.200", "beyond range", "0.000", "yes", ""},
+         {"1.23e+04", "0.200", "too far out", "0.000", "yes", ""},
          "Left drain's inner end: x/L = 1.23e+04, y/L = 0.200", false},
     };
     for (const DrainCase& c : cases) {

@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResultsCase{"extreme",
                     1e-200,
                     1e100,
-                    {"Divide: x/L = 0.500, y/L = 5.00e+99", "Stagnation point: x/L = beyond range",
+                    {"Divide: x/L = 0.500, y/L = 5.00e+99", "Stagnation point: x/L = too far out",
                      "Water-table top: x/L = 0.500, y/L = 5.00e+99",
                      "Left drain takes Q/kL = 5.00e+99", "Right drain takes Q/kL = 5.00e+99"}}),
     [](const auto& info) { return std::string(info.param.name); });
