@@ -183,6 +183,11 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_general_data_message()
     return Handed(GeneralDataMessage());
 }
 
+EMSCRIPTEN_KEEPALIVE const char* brelloc_results_message()
+{
+    return Handed(ResultsMessage());
+}
+
 // The text lines of the printed report, one a line, as the desktop prints
 // them (the two axis labels of its figure last).
 EMSCRIPTEN_KEEPALIVE const char* brelloc_report_texts()
