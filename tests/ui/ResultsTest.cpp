@@ -4,6 +4,8 @@
 #include "FlowProbe.h"
 #include "FlowResults.h"
 #include "PanelNotes.h"
+#include "PrintedReport.h"
+#include "RecordingCanvas.h"
 #include "HelpTexts.h"
 #include "ResultTexts.h"
 #include "ResultWarnings.h"
@@ -62,6 +64,8 @@ private slots:
     void drainsAndValidityFollowTheValues();
     void pagesAddedLaterTakeTheSamePlace();
     void helpButtonExplainsTheResults();
+    void windowAndReportShowTheSameTexts_data();
+    void windowAndReportShowTheSameTexts();
 
 private:
     QLineEdit* Editor() const { return form->MainGrid->Editor(); }
@@ -651,6 +655,68 @@ void ResultsTest::helpButtonExplainsTheResults()
     QTest::keyClick(Editor(), Qt::Key_F1, Qt::ControlModifier);
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages[1], messages[0]);
+}
+
+void ResultsTest::windowAndReportShowTheSameTexts_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("stagnation"); // its x, as the cases want it
+    QTest::newRow("start-up") << Entries{} << "-0.173";
+    QTest::newRow("none") << Entries{"2", "0.5"} << "none";
+    QTest::newRow("exponent form") << Entries{"1e-9", "0.5"} << "-9.82e+07";
+    QTest::newRow("too far out") << Entries{"1e-200", "1e100"} << "too far out";
+    QTest::newRow("outside the valid range") << Entries{"0.3", "2"} << "2.822";
+}
+
+// The window's cells, read off the block, against the lines of the printed
+// report for the same committed values (the browser edition's texts are
+// checked against the same code under node).
+void ResultsTest::windowAndReportShowTheSameTexts()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QString, stagnation);
+    Enter(entries);
+    ResultsBlock* block = form->Results;
+    QCOMPARE(block->Cell(1, 1), stagnation);
+    test::RecordingCanvas canvas;
+    PrintReportPage(canvas, 4000, 5600, 1, form->Data());
+    QStringList report;
+    for (const auto& op : canvas.Texts())
+        report << QString::fromStdString(op.text);
+
+    const auto point = [](const QString& name, ResultsPageTable* table, int row) {
+        if (table->Cell(2, row).isEmpty())
+            return name + ": " + table->Cell(1, row);
+        return name + ": x/L = " + table->Cell(1, row) + ", y/L = " + table->Cell(2, row);
+    };
+    ResultsPageTable* ratios = block->ResultsTable;
+    ResultsPageTable* drains = block->DrainsTable;
+    const int results = report.indexOf(QStringLiteral("Results"));
+    QVERIFY(results > 0);
+    QCOMPARE(report[results + 1], point(QStringLiteral("Divide"), ratios, 0));
+    QCOMPARE(report[results + 2], ratios->Cell(1, 1) == QStringLiteral("none")
+                                      ? QStringLiteral("Stagnation point: none")
+                                      : "Stagnation point: x/L = " + ratios->Cell(1, 1));
+    QCOMPARE(report[results + 3], point(QStringLiteral("Water-table top"), ratios, 2));
+    QCOMPARE(report[results + 4], "Left drain takes Q/kL = " + ratios->Cell(1, 3));
+    QCOMPARE(report[results + 5], "Right drain takes Q/kL = " + ratios->Cell(2, 3));
+    const int drainsAt = report.indexOf(QStringLiteral("Drains"));
+    QVERIFY(drainsAt > results);
+    QCOMPARE(report[drainsAt + 1], point(QStringLiteral("Left drain's inner end"), drains, 0));
+    QCOMPARE(report[drainsAt + 2], point(QStringLiteral("Right drain's inner end"), drains, 1));
+    QCOMPARE(report[drainsAt + 3], "Valid range, N/k < 1: " + drains->Cell(1, 2));
+    // The sentence under the drains is the block's own, where there is one.
+    const QString sentence = report.mid(drainsAt + 4).join(' ');
+    QCOMPARE(sentence.isEmpty(), drains->Cell(1, 2) == QStringLiteral("yes"));
+    if (!sentence.isEmpty())
+        QCOMPARE(block->ValidityText->text(), sentence);
+    // Nothing but three-decimal numbers, the exponent form and the words.
+    const QRegularExpression value(
+        QStringLiteral("^(-?\\d{1,4}\\.\\d{3}|-?\\d(\\.\\d\\d)?e[+-]\\d{2,3}|none|too far out|yes|no|)$"));
+    for (ResultsPageTable* table : {ratios, drains})
+        for (int row = 0; row < table->Rows(); ++row)
+            for (int col = 1; col < 3; ++col)
+                QVERIFY2(value.match(table->Cell(col, row)).hasMatch(), qPrintable(table->Cell(col, row)));
 }
 
 QTEST_MAIN(ResultsTest)
