@@ -53,8 +53,9 @@ int PrintGeneralData(ReportPage& page, const GeneralData& data);
 
 // The heading "Results" at top, then the divide, the stagnation point, the
 // top of the water table (in units of L) and each drain's share of the
-// infiltration (in units of k*L), three decimals, "none" for what does not
-// exist. Stands in the free space right of the "General Data" lines: from
+// infiltration (in units of k*L), in the words and number forms of
+// ReportResultLines (model/ResultTexts.h), as every output writes them.
+// Stands in the free space right of the "General Data" lines: from
 // PageWidth / 2, or just clear of the figure's heading where that reaches
 // further, and no lower than the figure's top edge. Leaves the body font
 // selected.
