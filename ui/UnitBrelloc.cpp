@@ -150,6 +150,7 @@ void TFormBrelloc::CreateComponents()
     connect(SpeedButtonTex, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonTexClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonHelpClick);
     connect(GeneralHelp, &QToolButton::clicked, this, &TFormBrelloc::GeneralHelpClick);
+    connect(Results->ResultsHelp, &QToolButton::clicked, this, &TFormBrelloc::ResultsHelpClick);
 }
 
 void TFormBrelloc::CreateKeyboardCommands()
@@ -167,6 +168,7 @@ void TFormBrelloc::CreateKeyboardCommands()
         {SpeedButtonTex, QKeySequence(Qt::CTRL | Qt::Key_S), &TFormBrelloc::SpeedButtonTexClick},
         {SpeedButtonHelp, QKeySequence(Qt::Key_F1), &TFormBrelloc::SpeedButtonHelpClick},
         {GeneralHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1), &TFormBrelloc::GeneralHelpClick},
+        {Results->ResultsHelp, QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormBrelloc::ResultsHelpClick},
     };
     for (const auto& command : commands) {
         Commands->Add(command.keys, [this, handler = command.handler]() { (this->*handler)(); });
@@ -434,6 +436,11 @@ void TFormBrelloc::SpeedButtonHelpClick()
 void TFormBrelloc::GeneralHelpClick()
 {
     showMessage_(this, MessageKind::Plain, Text(GeneralDataMessage()));
+}
+
+void TFormBrelloc::ResultsHelpClick()
+{
+    showMessage_(this, MessageKind::Plain, Text(ResultsMessage()));
 }
 
 void TFormBrelloc::ClearScreenPlot()

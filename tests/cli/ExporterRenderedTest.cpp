@@ -598,8 +598,9 @@ TEST(ExporterRendered, ReportLinesShowSolidInAViewer)
         const QImage page(QString::fromStdString(folder / "page.png"));
         ASSERT_FALSE(page.isNull()) << dpi;
         int dark = 0, marked = 0;
-        // The figure below the headings; the axis labels are a few pixels.
-        for (int y = page.height() / 4; y < page.height(); ++y)
+        // The figure below the headings and above the block below it (from
+        // about 0.82 of the height); the axis labels are a few pixels.
+        for (int y = page.height() / 4; y < page.height() * 4 / 5; ++y)
             for (int x = 0; x < page.width(); ++x) {
                 const int gray = qGray(page.pixel(x, y));
                 marked += gray < 240;
