@@ -310,7 +310,8 @@ TEST(ExporterRendered, MarkDivideAddsRedMarksToTheFiguresAndTheReportOnly)
     EXPECT_GE(RedPixels(marked, QRect(divide - QPoint(2, 2), QSize(5, 5))), 20);
     EXPECT_GT(RedPixels(marked), 3 * 20);
 
-    // SVG: red strokes and three red dots, none without the marks.
+    // SVG: red strokes and five red dots (divide, stagnation point, top,
+    // the drains' inner ends), none without the marks.
     const std::string plainSvg = ReadWholeFile(folder / "plain.svg");
     const std::string markedSvg = ReadWholeFile(folder / "marked.svg");
     EXPECT_EQ(plainSvg.find("#ff0000"), std::string::npos);
@@ -319,7 +320,7 @@ TEST(ExporterRendered, MarkDivideAddsRedMarksToTheFiguresAndTheReportOnly)
     for (std::size_t at = markedSvg.find("<circle"); at != std::string::npos;
          at = markedSvg.find("<circle", at + 1))
         ++circles;
-    EXPECT_EQ(circles, 3u);
+    EXPECT_EQ(circles, 5u);
     EXPECT_TRUE(ReadSvg(folder / "marked.svg").error.isEmpty());
 
     // The PicTeX figure stays byte for byte the same.

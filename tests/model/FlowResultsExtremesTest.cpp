@@ -131,7 +131,7 @@ TEST(FlowResultsExtremes, EveryDecadeAgreesWithALongDoubleEvaluation)
             EXPECT_GE(results.infiltrationToRightDrain, 0.0);
             EXPECT_LE(std::fabs(Long(results.infiltrationToLeftDrain) +
                                 results.infiltrationToRightDrain - nk),
-                      std::fmax(2 * DBL_EPSILON * nk, std::numeric_limits<double>::denorm_min()));
+                      2 * DBL_EPSILON * nk); // exactly N/k where N/k is subnormal
             ExpectCoordinate(results.infiltrationToLeftDrain, truth.shareLeft, 1 + nk, "left share");
 
             ASSERT_EQ(results.stagnationPoint.has_value(), truth.stagnation);
@@ -163,6 +163,34 @@ TEST(FlowResultsExtremes, EveryDecadeAgreesWithALongDoubleEvaluation)
                 return; // one parameter set's story is enough
         }
     EXPECT_GT(beyond, 100); // the table reaches points beyond the range of a double
+}
+
+// At the boundary H/L = (pi/2) N/k, for tiny (subnormal), plain and huge N/k:
+// the doubles next to the boundary fall on the right side of it. Long double
+// decides where the boundary's own rounding leaves it clear.
+TEST(FlowResultsExtremes, StagnationPointExactlyBelowTheBoundary)
+{
+    GeneralData data;
+    InitDefaults(data);
+    const double halfPi = data.Pi * 0.5;
+    int decided = 0;
+    for (double nk : {3e-320, 1e-310, 1e-300, 0.3, 0.5, 7.0, 1e300, 1.1e308}) {
+        const double boundary = halfPi * nk; // rounded, within half an ulp
+        for (double hl : {std::nextafter(boundary, 0.0), boundary, std::nextafter(boundary, INFINITY)}) {
+            if (!(hl > 0) || std::isinf(hl))
+                continue;
+            const Long exact = Long(halfPi) * Long(nk);
+            const Long gap = std::fabs(Long(hl) - exact);
+            if (gap <= std::ldexp(exact, -60))
+                continue; // too close for long double to tell
+            data.HL = hl;
+            data.NK = nk;
+            EXPECT_EQ(ComputeResults(data).stagnationPoint.has_value(), Long(hl) < exact)
+                << "H/L " << hl << ", N/k " << nk;
+            ++decided;
+        }
+    }
+    EXPECT_GT(decided, 16);
 }
 
 // The sets of the issue that used to give null shares and no stagnation point.
