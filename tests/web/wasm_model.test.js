@@ -62,29 +62,41 @@ function referenceArgs(texts) {
 // and the WebAssembly build's (libc++ over musl) round them differently, so
 // the last bits of a probe may differ. Everything before the probes is the
 // same text.
+// The two C++ libraries round sin, cos, acos and complex division apart in a
+// last digit now and then, so numbers agree to a few units in the last place
+// (results) or to 1e-12 (probes, found by Newton steps); keys, nulls and
+// texts agree exactly.
+// A number differs by at most tolerance times the larger of its magnitudes
+// and floor.
+function assertClose(x, y, where, tolerance, floor) {
+  if (typeof x === 'object' && x !== null && y !== null) {
+    assert.deepStrictEqual(Object.keys(x), Object.keys(y), where);
+    for (const key of Object.keys(x))
+      assertClose(x[key], y[key], `${where}.${key}`, tolerance, floor);
+    return;
+  }
+  assert.strictEqual(typeof x, typeof y, where);
+  if (typeof x === 'number')
+    assert.ok(Math.abs(x - y) <= tolerance * Math.max(floor, Math.abs(x), Math.abs(y)),
+      `${where}: ${x} against ${y}`);
+  else
+    assert.strictEqual(x, y, where);
+}
+
+const kResultsTolerance = 4 * Number.EPSILON;
+
 function assertSameProbes(web, native, what) {
-  const head = (text) => text.slice(0, text.indexOf(',\n "probes"'));
-  assert.strictEqual(head(web), head(native), `results of ${what}`);
-  const a = JSON.parse(web).probes, b = JSON.parse(native).probes;
-  assert.strictEqual(a.length, b.length);
-  assert.ok(b.some((probe) => probe !== null), `some probes of ${what} inside the flow region`);
-  const close = (x, y, where) => {
-    if (typeof x === 'object' && x !== null) {
-      assert.deepStrictEqual(Object.keys(x), Object.keys(y), where);
-      for (const key of Object.keys(x))
-        close(x[key], y[key], `${where}.${key}`);
-      return;
-    }
-    assert.strictEqual(typeof x, typeof y, where);
-    if (typeof x === 'number')
-      assert.ok(Math.abs(x - y) <= 1e-12 * Math.max(1, Math.abs(x), Math.abs(y)), `${where}: ${x} against ${y}`);
-    else
-      assert.strictEqual(x, y, where);
-  };
-  for (let k = 0; k < a.length; ++k) {
-    assert.strictEqual(a[k] === null, b[k] === null, `probe ${k} of ${what} inside in both`);
-    if (a[k] !== null)
-      close(a[k], b[k], `probe ${k} of ${what}`);
+  const a = JSON.parse(web), b = JSON.parse(native);
+  assert.ok(b.probes.some((probe) => probe !== null), `some probes of ${what} inside the flow region`);
+  const probesA = a.probes, probesB = b.probes;
+  delete a.probes;
+  delete b.probes;
+  assertClose(a, b, `results of ${what}`, kResultsTolerance, 0);
+  assert.strictEqual(probesA.length, probesB.length);
+  for (let k = 0; k < probesA.length; ++k) {
+    assert.strictEqual(probesA[k] === null, probesB[k] === null, `probe ${k} of ${what} inside in both`);
+    if (probesA[k] !== null)
+      assertClose(probesA[k], probesB[k], `probe ${k} of ${what}`, 1e-12, 1);
   }
 }
 
@@ -169,7 +181,7 @@ test('the WebAssembly model', async (t) => {
     for (const texts of parameterSets) {
       commitAll(model, texts);
       const native = run(exporter, [...exporterArgs(texts), '--results', '-']).toString();
-      assert.strictEqual(model.resultsJson(), native, JSON.stringify(texts));
+      assertClose(JSON.parse(model.resultsJson()), JSON.parse(native), JSON.stringify(texts), kResultsTolerance, 0);
       const probeArgs = points.flatMap(([x, y]) => ['--probe', `${x},${y}`]);
       const nativeProbes = run(exporter, [...exporterArgs(texts), '--results', '-', ...probeArgs]).toString();
       assertSameProbes(model.resultsJson(points), nativeProbes, JSON.stringify(texts));
