@@ -6,6 +6,7 @@
 #include "KeyboardCommands.h"
 #include "PanelNotes.h"
 #include "PainterCanvas.h"
+#include "PicTeXLoad.h"
 #include "PicTeXWriter.h"
 #include "PrintedReport.h"
 #include "ReadingWarning.h"
@@ -149,6 +150,7 @@ void TFormBrelloc::CreateComponents()
     connect(SpeedButtonTex, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonTexClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonHelpClick);
     connect(GeneralHelp, &QToolButton::clicked, this, &TFormBrelloc::GeneralHelpClick);
+    connect(Results->ResultsHelp, &QToolButton::clicked, this, &TFormBrelloc::ResultsHelpClick);
 }
 
 void TFormBrelloc::CreateKeyboardCommands()
@@ -166,6 +168,7 @@ void TFormBrelloc::CreateKeyboardCommands()
         {SpeedButtonTex, QKeySequence(Qt::CTRL | Qt::Key_S), &TFormBrelloc::SpeedButtonTexClick},
         {SpeedButtonHelp, QKeySequence(Qt::Key_F1), &TFormBrelloc::SpeedButtonHelpClick},
         {GeneralHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1), &TFormBrelloc::GeneralHelpClick},
+        {Results->ResultsHelp, QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormBrelloc::ResultsHelpClick},
     };
     for (const auto& command : commands) {
         Commands->Add(command.keys, [this, handler = command.handler]() { (this->*handler)(); });
@@ -416,6 +419,10 @@ void TFormBrelloc::SpeedButtonTexClick()
             const ExportResult result = WritePicTeXFile(data_, path);
             if (!result.ok)
                 showMessage_(this, MessageKind::Error, QString::fromLocal8Bit(result.error.c_str()));
+            else if (const std::string tooLarge = PicTeXTooLargeWarning(data_); !tooLarge.empty())
+                showMessage_(this, MessageKind::Warning,
+                             QStringLiteral("%1 was written, but %2")
+                                 .arg(SaveDialog1.FileName, QString::fromStdString(tooLarge)));
         }
     }
     ClearScreenPlot();
@@ -429,6 +436,11 @@ void TFormBrelloc::SpeedButtonHelpClick()
 void TFormBrelloc::GeneralHelpClick()
 {
     showMessage_(this, MessageKind::Plain, Text(GeneralDataMessage()));
+}
+
+void TFormBrelloc::ResultsHelpClick()
+{
+    showMessage_(this, MessageKind::Plain, Text(ResultsMessage()));
 }
 
 void TFormBrelloc::ClearScreenPlot()
