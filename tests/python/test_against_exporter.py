@@ -61,6 +61,13 @@ def test_results_equal_the_exporters_json(exporter, parameters):
     assert json.dumps(brelloc.results(hl, nk)) == json.dumps(expected)
 
 
+def test_results_say_where_the_closed_form_holds():
+    inside, beyond = brelloc.results(nk=0.5), brelloc.results(nk=1.5)
+    assert inside["valid"] is True and inside["warnings"] == []
+    assert beyond["valid"] is False and "N/k is 1 or more" in beyond["warnings"][0]
+    assert inside["left_drain_inner_end"] is not None
+
+
 @pytest.mark.parametrize("parameters", PARAMETER_SETS, ids=ids)
 def test_pictex_text_is_the_exporters(exporter, parameters):
     hl, nk, xmax, squares = parameters
