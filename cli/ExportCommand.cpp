@@ -6,6 +6,7 @@
 #include "ReadingWarning.h"
 #include "ResultsJson.h"
 #include "SafeFileWriter.h"
+#include "StandardDescriptors.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,10 @@ std::string Results(const GeneralData& data, const ExportOptions& options)
 ExportResult WriteToStandardOutput(const GeneralData& data, const OutputRequest& request,
                                    const ExportOptions& options, std::FILE* out)
 {
+    // Closed when the program started: its number is held by /dev/null.
+    if (StandardDescriptorClosed(fileno(out)))
+        return ExportResult{false, "Could not write \"-\": " +
+                                       ClosedStandardDescriptorReason(fileno(out)) + ".", {}};
     return WriteText(out, [&](TextStream& stream) {
         if (request.kind == OutputKind::ResultsJson)
             stream.Write(Results(data, options));
@@ -55,6 +60,7 @@ ExportResult WriteResultsFile(const GeneralData& data, const std::string& path,
     ExportResult result;
     result.ok = writer.Ok();
     result.error = writer.ErrorMessage();
+    result.warnings = writer.Warnings();
     return result;
 }
 
@@ -119,6 +125,8 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     int code = ExitOk;
     for (const OutputRequest& request : options.outputs) {
         const ExportResult result = WriteOutput(data, request, options, out, render);
+        for (const std::string& warning : result.warnings)
+            std::fprintf(err, "brelloc-export: warning: %s.\n", warning.c_str());
         if (!result.ok) {
             std::fprintf(err, "brelloc-export: %s\n", result.error.c_str());
             code = ExitWriteFailed;

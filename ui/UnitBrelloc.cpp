@@ -416,6 +416,8 @@ void TFormBrelloc::SpeedButtonTexClick()
             const ExportResult result = WritePicTeXFile(data_, path);
             if (!result.ok)
                 showMessage_(this, MessageKind::Error, QString::fromLocal8Bit(result.error.c_str()));
+            for (const std::string& warning : result.warnings)
+                showMessage_(this, MessageKind::Warning, QString::fromLocal8Bit((warning + ".").c_str()));
         }
     }
     ClearScreenPlot();

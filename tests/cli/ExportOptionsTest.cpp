@@ -364,36 +364,37 @@ TEST(ApplyValueOptions, CommitsLikeTheGridAndWarnsAboutReplacements)
         {{"--squares", RowSquares, "200"},
          "brelloc-export: warning: --squares \"200\": the value must be a whole number from 2 "
          "to 20; using 20."},
-        // The cut at 40 characters is named only where it changed the number.
+        // The cut at 40 characters is named only where it changed the number;
+        // the message quotes the 40 characters read.
         {{"--xmax", RowXmaxL, "5" + std::string(40, ' ') + "9"},
-         "brelloc-export: warning: --xmax \"5" + std::string(40, ' ') +
-             "9\": the text after the number is ignored; using 5.000."},
+         "brelloc-export: warning: --xmax \"5" + std::string(39, ' ') +
+             "...\": the text after the number is ignored; using 5.000."},
         {{"--xmax", RowXmaxL, std::string(39, ' ') + "78"},
          "brelloc-export: warning: --xmax \"" + std::string(39, ' ') +
-             "78\": only the first 40 characters are read; using 7.000."},
+             "7...\": only the first 40 characters are read; using 7.000."},
         {{"--xmax", RowXmaxL, std::string(38, ' ') + "78"}, ""}, // exactly 40 characters
         {{"--xmax", RowXmaxL, "2.5" + std::string(37, 'x')},
          "brelloc-export: warning: --xmax \"2.5" + std::string(37, 'x') +
              "\": the text after the number is ignored; using 2.500."},
         {{"--squares", RowSquares, std::string(38, ' ') + "123"},
          "brelloc-export: warning: --squares \"" + std::string(38, ' ') +
-             "123\": only the first 40 characters are read; using 12."},
+             "12...\": only the first 40 characters are read; using 12."},
         {{"--hl", RowHL, std::string(40, ' ') + "0.3"},
          "brelloc-export: warning: --hl \"" + std::string(40, ' ') +
-             "0.3\": the number lies beyond the first 40 characters, the only ones read; using "
+             "...\": the number lies beyond the first 40 characters, the only ones read; using "
              "0.000."},
         // Digits beyond the 40th that do not change the double read.
         {{"--hl", RowHL, "0." + std::string(45, '3')}, ""},
         {{"--hl", RowHL, std::string(30, ' ') + "1234567890123"},
          "brelloc-export: warning: --hl \"" + std::string(30, ' ') +
-             "1234567890123\": only the first 40 characters are read; using 1234567890.000."},
+             "1234567890...\": only the first 40 characters are read; using 1234567890.000."},
         // Characters, not bytes: 23 characters in 43 bytes are not cut.
         {{"--nk", RowNK, "0.5" + kTwentyAccents},
          "brelloc-export: warning: --nk \"0.5" + kTwentyAccents +
              "\": the text after the number is ignored; using 0.500."},
         {{"--nk", RowNK, "0.5" + kTwentyAccents + kTwentyAccents},
-         "brelloc-export: warning: --nk \"0.5" + kTwentyAccents + kTwentyAccents +
-             "\": the text after the number is ignored; using 0.500."},
+         "brelloc-export: warning: --nk \"0.5" + kTwentyAccents + kTwentyAccents.substr(0, 34) +
+             "...\": the text after the number is ignored; using 0.500."},
         // Hexadecimal is read as the reading rule has it, and said so.
         {{"--hl", RowHL, "0x10"},
          "brelloc-export: warning: --hl \"0x10\": read as a hexadecimal number; using 16.000."},
