@@ -5,15 +5,11 @@
 
 #include <QIcon>
 
-#include <csignal>
-
 int main(int argc, char** argv)
 {
-    // A closed standard output is not reused by the next file opened, and
-    // a figure saved to a pipe whose reader has gone fails like any other
-    // write instead of ending the program.
+    // A closed standard output is not reused by the next file opened (the
+    // display connection, say): a figure saved to /dev/stdout then says so.
     brelloc::ReserveStandardDescriptors();
-    std::signal(SIGPIPE, SIG_IGN);
     brelloc::BrellocApplication application(argc, argv);
     application.setWindowIcon(QIcon(QStringLiteral(":/glyphs/brelloc.png")));
     application.setDesktopFileName(QStringLiteral("org.brelloc.Brelloc"));

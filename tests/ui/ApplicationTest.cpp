@@ -1,11 +1,24 @@
 // The application object: an exception escaping an event handler is shown
 // and the event loop goes on.
 #include "BrellocApplication.h"
+#include "MessageBoxes.h"
+#include "SaveDialog.h"
+#include "UnitBrelloc.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace brelloc;
 
@@ -47,6 +60,34 @@ private slots:
         QCOMPARE(target.handled, 2);
         QCOMPARE(shown, QStringList({"The handler failed.", "The handler failed."}));
         app->SetExceptionPresenter(nullptr);
+    }
+
+    // Saving the PicTeX figure to /dev/stdout, a pipe whose reader has gone:
+    // the window says why it could not, and goes on.
+    void pictexIntoAPipeWithoutReaderFailsWithAMessage()
+    {
+        TFormBrelloc form;
+        form.show();
+        std::vector<QString> shown;
+        form.SetMessagePresenter([&](QWidget*, MessageKind, const QString& text) { shown.push_back(text); });
+        // The dialog adds ".tex"; a link of that name leads to the stream.
+        QTemporaryDir folder;
+        const QString link = folder.filePath(QStringLiteral("out.tex"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/stdout"), link));
+        form.SaveDialog1.SetChooser([&](QWidget*, const SaveDialog&) { return std::optional<QString>(link); });
+        std::fflush(stdout);
+        const int savedOut = dup(1);
+        int ends[2];
+        QVERIFY(savedOut >= 0 && pipe(ends) == 0);
+        close(ends[0]);
+        dup2(ends[1], 1);
+        close(ends[1]);
+        QTest::mouseClick(form.SpeedButtonCalc, Qt::LeftButton);
+        QTest::mouseClick(form.SpeedButtonTex, Qt::LeftButton);
+        dup2(savedOut, 1);
+        close(savedOut);
+        QCOMPARE(shown, std::vector<QString>{QStringLiteral("Could not write the file \"%1\": %2.")
+                                                 .arg(link, QString::fromLocal8Bit(std::strerror(EPIPE)))});
     }
 
     void unknownExceptionsAreNamed()
