@@ -110,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "brelloc-export: the file \"{F}/log.txt\" is given to two outputs (also as standard "
                     "output, \"-\")",
                     {}},
+        MessageCase{"results_file_before_the_dash", {"--results", "{F}/log.txt", "--pictex", "-"},
+                    OldLog, "log.txt", 2,
+                    "brelloc-export: the file \"{F}/log.txt\" is given to two outputs (also as standard "
+                    "output, \"-\")",
+                    {}},
         MessageCase{"dev_stdout_before_its_file", {"--results", "/dev/stdout", "--pictex", "{F}/log.txt"},
                     OldLog, "log.txt", 2,
                     "brelloc-export: the file \"{F}/log.txt\" is given to two outputs (also as standard "
