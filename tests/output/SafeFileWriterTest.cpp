@@ -342,6 +342,11 @@ TEST_P(ReplaceTable, KeepsContentLinksOwnerGroupAndMode)
     const ReplaceCase& c = GetParam();
     if (geteuid() != 0 && (c.asUser || c.uid != geteuid()))
         GTEST_SKIP() << "needs root to stand in for other users";
+    // With fs.protected_regular on, a shell may not open another user's file
+    // in a sticky, world-writable folder either: the case is then refused
+    // (see the Refused table).
+    if (std::string(c.what) == "sticky folder" && ReadWholeFile("/proc/sys/fs/protected_regular") != "0\n")
+        GTEST_SKIP() << "fs.protected_regular is on here";
     const Prepared prepared = c.prepare(folder_);
     struct stat before {};
     const bool existed = stat(prepared.file.c_str(), &before) == 0;

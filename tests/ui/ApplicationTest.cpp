@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace brelloc;
@@ -88,6 +90,40 @@ private slots:
         close(savedOut);
         QCOMPARE(shown, std::vector<QString>{QStringLiteral("Could not write the file \"%1\": %2.")
                                                  .arg(link, QString::fromLocal8Bit(std::strerror(EPIPE)))});
+    }
+
+    // The leftover of a stopped run beside the file is named after the save
+    // and kept.
+    void pictexNamesALeftoverOfAStoppedRun()
+    {
+        const pid_t gone = fork();
+        if (gone == 0)
+            _exit(0);
+        QVERIFY(gone > 0 && waitpid(gone, nullptr, 0) == gone);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.tex"));
+        const QString leftover = folder.filePath(QStringLiteral(".out.tex.%1-0.bak").arg(gone));
+        QFile backup(leftover);
+        QVERIFY(backup.open(QIODevice::WriteOnly));
+        backup.write("the only good copy\n");
+        backup.close();
+        TFormBrelloc form;
+        form.show();
+        std::vector<std::pair<MessageKind, QString>> shown;
+        form.SetMessagePresenter(
+            [&](QWidget*, MessageKind kind, const QString& text) { shown.push_back({kind, text}); });
+        form.SaveDialog1.SetChooser([&](QWidget*, const SaveDialog&) { return std::optional<QString>(path); });
+        QTest::mouseClick(form.SpeedButtonCalc, Qt::LeftButton);
+        QTest::mouseClick(form.SpeedButtonTex, Qt::LeftButton);
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown[0].first, MessageKind::Warning);
+        QCOMPARE(shown[0].second,
+                 QStringLiteral("\"%1\" is still there from an earlier run that was stopped while "
+                                "writing \"%2\": it may hold the only good copy of that file; look at "
+                                "it before removing it.")
+                     .arg(leftover, path));
+        QVERIFY(QFile::exists(leftover));
+        QVERIFY(QFile::exists(path));
     }
 
     void unknownExceptionsAreNamed()
