@@ -141,9 +141,15 @@ bool MayKeepSpecialModeBits()
 
 // Copies the extended attributes (the ACL among them, as
 // system.posix_acl_access) of one open file to another; false when one
-// cannot be copied. security.capability is left out: a write clears it.
+// cannot be copied. security.capability is left out: a write clears it. An
+// ACL the new file got from its folder's default ACL, where the old file has
+// none, is removed: it would give others access the old file did not.
 bool CopyExtendedAttributes(int from, int to)
 {
+    const char* const acl = "system.posix_acl_access";
+    if (fgetxattr(from, acl, nullptr, 0) < 0 && errno == ENODATA && fremovexattr(to, acl) != 0 &&
+        errno != ENODATA && errno != ENOTSUP)
+        return false;
     ssize_t size = flistxattr(from, nullptr, 0);
     if (size < 0)
         return errno == ENOTSUP;

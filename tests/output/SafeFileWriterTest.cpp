@@ -939,6 +939,27 @@ INSTANTIATE_TEST_SUITE_P(
                       AttributeCase{"user_attribute", "user.origin", "brelloc test", 0640}),
     [](const ::testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.what); });
 
+// A folder whose default ACL was set after the file was made: the new file
+// must not get the access the old one did not have.
+TEST_F(WriterFolders, DefaultAclOfTheFolderGivesNoNewAccess)
+{
+    const std::string path = folder_ / "fig.tex";
+    WriteWholeFile(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const std::string acl = AclValue();
+    if (setxattr(folder_.Path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system takes no ACL: " << std::strerror(errno);
+
+    EXPECT_EQ(WriteInChild(path, false, Method::Replace), "");
+
+    EXPECT_EQ(ReadWholeFile(path), ExpectedText(Defaults()));
+    EXPECT_LT(getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0), 0);
+    EXPECT_EQ(errno, ENODATA);
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
 // Files the writer may not write as "> PATH" would: refused with the reason,
 // nothing changes. Each case needs what it tests (a sysctl, another user)
 // and is skipped without it.
