@@ -107,6 +107,10 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
 {
     if (options.help || options.version) {
         const std::string text = options.help ? ExportUsage() : ExportVersion() + "\n";
+        if (StandardDescriptorClosed(fileno(out))) {
+            std::fprintf(err, "brelloc-export: %s.\n", ClosedStandardDescriptorReason(fileno(out)).c_str());
+            return ExitWriteFailed;
+        }
         const ExportResult result = WriteText(out, [&text](TextStream& stream) { stream.Write(text); });
         if (result.ok)
             return ExitOk;

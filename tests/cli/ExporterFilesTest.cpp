@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Nothing, "-", 1,
                     "brelloc-export: Could not write the file \"/dev/stdout\": standard output is closed.",
                     {"r.json"}},
+        MessageCase{"help_into_closed_standard_output", {"--help"}, Nothing, "-", 1,
+                    "brelloc-export: standard output is closed.", {}},
         // Values read as the grid reads them, quoted cut and escaped.
         MessageCase{"probe_below_the_smallest_double", {"--probe", "1e-400,-1e-400", "--results", "{F}/r.json"},
                     Nothing, "", 0, "", {"r.json"}},
