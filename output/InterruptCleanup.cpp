@@ -55,6 +55,14 @@ void WaitForInterruption(sigset_t signals, std::string prefix)
     std::_Exit(128 + signal);
 }
 
+// The signals that end a process without a crash: each is cleaned up after.
+const std::vector<int>& InterruptionSignals()
+{
+    static const std::vector<int> signals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
+                                          SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU};
+    return signals;
+}
+
 } // namespace
 
 std::string TemporaryFolder()
@@ -118,13 +126,6 @@ std::string ScratchFolder::CleanUpAfterInterruption()
 {
     Remove();
     return std::string();
-}
-
-const std::vector<int>& InterruptionSignals()
-{
-    static const std::vector<int> signals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
-                                          SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU};
-    return signals;
 }
 
 void HandleInterruptions(const std::string& prefix)

@@ -2,7 +2,6 @@
 
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace brelloc {
 
@@ -60,8 +59,5 @@ private:
 // content is put back like after any failed write. Crash signals stay with
 // the runtime. Call it first thing in main, before any other thread exists.
 void HandleInterruptions(const std::string& prefix);
-
-// The signals HandleInterruptions() cleans up after.
-const std::vector<int>& InterruptionSignals();
 
 } // namespace brelloc

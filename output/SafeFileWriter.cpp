@@ -235,7 +235,8 @@ std::vector<std::string> LeftoversIn(const std::string& folder, Parse parse)
     while (const dirent* entry = readdir(dir)) {
         const long pid = parse(std::string(entry->d_name));
         if (pid > 0 && pid != getpid() && !ProcessRuns(pid))
-            found.push_back((folder == "/" ? std::string() : folder) + "/" + entry->d_name);
+            found.push_back(folder == "." ? std::string(entry->d_name)
+                                          : (folder == "/" ? std::string() : folder) + "/" + entry->d_name);
     }
     closedir(dir);
     std::sort(found.begin(), found.end());
