@@ -8,6 +8,7 @@
 #include "ResultWarnings.h"
 #include "ResultsJson.h"
 #include "SafeFileWriter.h"
+#include "StandardDescriptors.h"
 
 #include <cmath>
 #include <cstring>
@@ -38,6 +39,10 @@ std::string Results(const GeneralData& data, const ExportOptions& options)
 ExportResult WriteToStandardOutput(const GeneralData& data, const OutputRequest& request,
                                    const ExportOptions& options, std::FILE* out)
 {
+    // Closed when the program started: its number is held by /dev/null.
+    if (StandardDescriptorClosed(fileno(out)))
+        return ExportResult{false, "Could not write \"-\": " +
+                                       ClosedStandardDescriptorReason(fileno(out)) + ".", {}};
     return WriteText(out, [&](TextStream& stream) {
         if (request.kind == OutputKind::ResultsJson)
             stream.Write(Results(data, options));
@@ -57,6 +62,7 @@ ExportResult WriteResultsFile(const GeneralData& data, const std::string& path,
     ExportResult result;
     result.ok = writer.Ok();
     result.error = writer.ErrorMessage();
+    result.warnings = writer.Warnings();
     return result;
 }
 
@@ -103,6 +109,10 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
 {
     if (options.help || options.version) {
         const std::string text = options.help ? ExportUsage() : ExportVersion() + "\n";
+        if (StandardDescriptorClosed(fileno(out))) {
+            std::fprintf(err, "brelloc-export: %s.\n", ClosedStandardDescriptorReason(fileno(out)).c_str());
+            return ExitWriteFailed;
+        }
         const ExportResult result = WriteText(out, [&text](TextStream& stream) { stream.Write(text); });
         if (result.ok)
             return ExitOk;
@@ -125,6 +135,8 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     bool figureWarned = false;
     for (const OutputRequest& request : options.outputs) {
         const ExportResult result = WriteOutput(data, request, options, out, render);
+        for (const std::string& warning : result.warnings)
+            std::fprintf(err, "brelloc-export: warning: %s.\n", warning.c_str());
         if (!result.ok) {
             std::fprintf(err, "brelloc-export: %s\n", result.error.c_str());
             code = ExitWriteFailed;

@@ -2,6 +2,7 @@
 
 #include "GeneralData.h"
 #include "SafeFileWriter.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,10 @@
 #include <map>
 #include <system_error>
 
+#include <clocale>
+#include <cstdlib>
+
+#include <locale.h>
 #include <sys/stat.h>
 
 namespace brelloc {
@@ -25,23 +30,39 @@ int DescriptorOf(const std::string& path)
     return path == "-" ? 1 : StreamDescriptorOf(path);
 }
 
+std::string InodeIdentity(const struct stat& status)
+{
+    return "inode " + std::to_string(status.st_dev) + " " + std::to_string(status.st_ino);
+}
+
 // What a file output is known by, however its path is spelt ("a.pdf",
-// "./a.pdf", a path through a symbolic link, a hard link): an existing file
-// by its device and inode, a new one by its absolute path with links and dot
-// folders resolved.
+// "./a.pdf", a path through a symbolic link, a dangling one, a hard link): an
+// existing regular file by its device and inode, a new one by its absolute
+// path with links and dot folders resolved. A device or FIFO is known by
+// nothing: /dev/null may take two outputs.
 std::string FileIdentity(const std::string& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0)
-        return "inode " + std::to_string(status.st_dev) + " " + std::to_string(status.st_ino);
+        return S_ISREG(status.st_mode) ? InodeIdentity(status) : std::string();
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::absolute(path, error);
+    std::filesystem::path resolved = std::filesystem::absolute(FollowedPath(path), error);
     if (!error) {
         const std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved, error);
         if (!error)
             resolved = canonical;
     }
     return "path " + (error ? path : resolved.lexically_normal().string());
+}
+
+// The regular file a descriptor writes to, known as FileIdentity() knows it,
+// or nothing (a terminal, a pipe, /dev/null, a closed descriptor).
+std::string DescriptorFileIdentity(int descriptor)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        return InodeIdentity(status);
+    return std::string();
 }
 
 // The outputs so far, looked up in logarithmic time, so that a thousand
@@ -59,21 +80,26 @@ public:
         const int descriptor = DescriptorOf(path);
         std::optional<std::string> earlier;
         if (descriptor >= 0) {
+            // "-" too: "--pictex - --results log.txt >> log.txt" would
+            // replace the figure by the results.
+            const std::string identity = DescriptorFileIdentity(descriptor);
             earlier = Find(descriptors_, descriptor);
-            if (!earlier && path != "-")
-                earlier = Find(files_, FileIdentity(path));
+            if (!earlier && !identity.empty())
+                earlier = Find(files_, identity);
             if (!earlier) {
                 descriptors_.emplace(descriptor, path);
-                if (path != "-")
-                    descriptorFiles_.emplace(FileIdentity(path), path);
+                if (!identity.empty())
+                    descriptorFiles_.emplace(identity, path);
             }
         } else {
             const std::string identity = FileIdentity(path);
-            earlier = Find(files_, identity);
-            if (!earlier)
-                earlier = Find(descriptorFiles_, identity);
-            if (!earlier)
-                files_.emplace(identity, path);
+            if (!identity.empty()) {
+                earlier = Find(files_, identity);
+                if (!earlier)
+                    earlier = Find(descriptorFiles_, identity);
+                if (!earlier)
+                    files_.emplace(identity, path);
+            }
         }
         return earlier;
     }
@@ -95,13 +121,21 @@ private:
 // and the later one.
 std::string GivenTwice(const std::string& earlier, const std::string& later)
 {
-    if (DescriptorOf(later) == 1)
+    if (DescriptorOf(later) == 1 && DescriptorOf(earlier) == 1)
         return earlier == later ? std::string("standard output is given to two outputs")
                                 : "standard output is given to two outputs (\"" + earlier +
                                       "\" and \"" + later + "\")";
-    if (DescriptorOf(later) >= 0 && earlier != later)
-        return "the file \"" + later + "\" is given to two outputs (also as \"" + earlier + "\")";
-    return "the file \"" + later + "\" is given to two outputs";
+    if ((DescriptorOf(later) >= 0 || DescriptorOf(earlier) >= 0) && earlier != later) {
+        // Standard output that goes to a file named too: the file first.
+        const bool laterIsOut = DescriptorOf(later) == 1;
+        const std::string& file = laterIsOut ? earlier : later;
+        const std::string& other = laterIsOut ? later : earlier;
+        const std::string otherName = DescriptorOf(other) == 1
+                                          ? "standard output, \"" + other + "\""
+                                          : "\"" + ShownText(other, std::string::npos) + "\"";
+        return "the file \"" + ShownText(file, std::string::npos) + "\" is given to two outputs (also as " + otherName + ")";
+    }
+    return "the file \"" + ShownText(later, std::string::npos) + "\" is given to two outputs";
 }
 
 // What an option sets; the usage lists them in the same groups.
@@ -190,7 +224,9 @@ std::optional<int> ReadFigureSize(const std::string& text)
     return static_cast<int>(value);
 }
 
-// One finite number, the whole text, without the process locale.
+// One finite number, the whole text, without the process locale. A number
+// too small for a double is read as the grid reads it (0, or the nearest
+// subnormal number); one too large is no finite number.
 std::optional<double> ReadCoordinate(const std::string& text)
 {
     double value = 0.0;
@@ -199,6 +235,12 @@ std::optional<double> ReadCoordinate(const std::string& text)
     if (begin != end && *begin == '+')
         ++begin; // from_chars takes no plus sign
     const std::from_chars_result read = std::from_chars(begin, end, value);
+    if (read.ec == std::errc::result_out_of_range && read.ptr == end) {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        const std::string number(begin, end);
+        value = strtod_l(number.c_str(), nullptr, cLocale);
+        return std::fabs(value) < 1.0 ? std::optional<double>(value) : std::nullopt;
+    }
     if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -261,7 +303,7 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded)
-            return fail("unexpected argument \"" + arg + "\"");
+            return fail("unexpected argument \"" + ShownText(arg) + "\"");
         if (arg == "--") {
             optionsEnded = true;
             continue;
@@ -276,8 +318,8 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
 
         const std::optional<OptionEntry> entry = FindOption(name);
         if (!entry)
-            return fail(IsOption(arg) ? "unknown option \"" + arg + "\""
-                                      : "unexpected argument \"" + arg + "\"");
+            return fail(IsOption(arg) ? "unknown option \"" + ShownText(arg) + "\""
+                                      : "unexpected argument \"" + ShownText(arg) + "\"");
 
         const OptionRole role = entry->role;
         const bool isFlag = role == OptionRole::Landscape || role == OptionRole::MarkDivide ||
@@ -297,7 +339,9 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
         }
 
         if (!value) {
-            if (i + 1 >= args.size() || (role == OptionRole::Output && IsOwnOption(args[i + 1])))
+            // An option name in the value's place means the value was
+            // forgotten ("--hl --mark-divide"); "--hl -0.5" is a value.
+            if (i + 1 >= args.size() || IsOwnOption(args[i + 1]))
                 return fail("option " + name + " needs " + NeedsWhat(role));
             value = args[++i];
         }
@@ -319,7 +363,7 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
         case OptionRole::Probe: {
             const std::optional<ModelPoint> point = ReadProbe(*value);
             if (!point)
-                return fail("--probe \"" + *value +
+                return fail("--probe \"" + ShownText(*value) +
                             "\": give the point as X,Y, two numbers in units of L, such as 0.5,-1");
             options.probes.push_back(*point);
             options.probing = true;
@@ -328,14 +372,14 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
         case OptionRole::PageSize: {
             const std::optional<PaperSize> paper = ReadPaper(*value);
             if (!paper)
-                return fail("--page-size \"" + *value + "\": give one of A4, Letter, A3, Legal, A5");
+                return fail("--page-size \"" + ShownText(*value) + "\": give one of A4, Letter, A3, Legal, A5");
             options.paper = *paper;
             break;
         }
         case OptionRole::FigureSize: {
             const std::optional<int> size = ReadFigureSize(*value);
             if (!size)
-                return fail("--size \"" + *value + "\": give a whole number of pixels from " +
+                return fail("--size \"" + ShownText(*value) + "\": give a whole number of pixels from " +
                             std::to_string(kExportFigureMinSize) + " to " +
                             std::to_string(kExportFigureMaxSize));
             options.figureSize = *size;
@@ -400,8 +444,8 @@ std::string ExportUsage()
            "  --version          show the program's version\n"
            "  --                 end of the options\n"
            "\n"
-           "An output option takes the next word as its file name unless that is one of\n"
-           "the options above (write ./--landscape for a file of that name).\n"
+           "An option takes the next word as its value or file name unless that is one\n"
+           "of the options above (write ./--landscape for a file of that name).\n"
            "With SOURCE_DATE_EPOCH set, the report gives that moment as its date.\n"
            "Each output is written completely or not at all: an existing file is only\n"
            "replaced by a whole new one. After a failure the other outputs are still\n"

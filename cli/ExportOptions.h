@@ -55,14 +55,15 @@ struct ParsedOptions {
 };
 
 // Reads the arguments after the program name. "--option VALUE" and
-// "--option=VALUE" are both accepted; the word after a value option is its
-// value even when it begins with a dash, so "--hl -0.5" works; the word after
-// an output option is its file name unless it is spelt as one of the
-// exporter's own options ("--report --landscape" lacks a file name). "--"
-// ends the options. Settings given twice take the last value. Without --help
-// or --version at least one output is required, and no file may be named by
-// two outputs (by device and inode for existing files, resolved paths for new
-// ones). --probe X,Y takes two finite numbers with a full stop as decimal
+// "--option=VALUE" are both accepted; the word after an option is its value
+// or file name even when it begins with a dash, so "--hl -0.5" works, unless
+// it is spelt as one of the exporter's own options ("--report --landscape"
+// lacks a file name, "--hl --mark-divide" a value). "--" ends the options.
+// Settings given twice take the last value. Without --help or --version at
+// least one output is required, and no file may be named by two outputs (by
+// device and inode for existing regular files, resolved paths, dangling
+// links followed, for new ones; standard output against the regular file it
+// goes to). Values quoted in errors are cut after 40 characters and escaped. --probe X,Y takes two finite numbers with a full stop as decimal
 // point and needs --results; --mark-divide needs an SVG, PNG or report
 // output to mark.
 ParsedOptions ParseExportOptions(const std::vector<std::string>& args);

@@ -51,10 +51,15 @@ void AddGenericFamily(QByteArray& svg)
 
 constexpr long long kLastSecondOfYear9999 = 253402300799LL;
 
-// Reads a whole number of the digits in text, or -1 (also beyond the limit).
-long long ReadSeconds(const std::string& text)
+// Reads a whole number of the digits in text, or -1 (also beyond the limit);
+// leading zeros do not count.
+long long ReadSeconds(const std::string& given)
 {
-    if (text.empty() || text.size() > 12)
+    if (given.empty())
+        return -1;
+    const std::size_t first = given.find_first_not_of('0');
+    const std::string text = first == std::string::npos ? "0" : given.substr(first);
+    if (text.size() > 12)
         return -1;
     long long value = 0;
     for (const char c : text) {
@@ -117,9 +122,8 @@ ExportResult WriteWhole(const std::string& path, const QByteArray& bytes)
         writer.Stream().Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         writer.Commit();
     }
-    if (!writer.Ok())
-        return ExportResult{false, writer.ErrorMessage()};
-    return Written();
+    ExportResult result{writer.Ok(), writer.ErrorMessage(), writer.Warnings()};
+    return result;
 }
 
 ExportResult CheckTarget(const std::string& path)
@@ -158,7 +162,7 @@ ReportDate ReportDateFromEnvironment()
         return date;
     const long long seconds = ReadSeconds(text);
     if (seconds < 0) {
-        date.error = std::string("SOURCE_DATE_EPOCH \"") + text +
+        date.error = "SOURCE_DATE_EPOCH \"" + ShownText(text) +
                      "\" is not a whole number of seconds since 1970 (up to the year 9999)";
         return date;
     }

@@ -89,6 +89,7 @@ ExportResult WritePicTeXFile(const GeneralData& data, const std::string& path)
     ExportResult result;
     result.ok = writer.Ok();
     result.error = writer.ErrorMessage();
+    result.warnings = writer.Warnings();
     return result;
 }
 

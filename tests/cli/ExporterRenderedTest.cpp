@@ -585,6 +585,51 @@ TEST(ExporterRendered, ReportDateWithoutOrWithABadSourceDateEpoch)
     }
 }
 
+// What a run leaves in TMPDIR and how it takes the environment: Qt's runtime
+// folder is the run's own and goes with it (a shared "runtime-USER" stays
+// untouched); a TMPDIR that is missing or relative falls back to /tmp, as
+// everywhere else; SOURCE_DATE_EPOCH may have leading zeros.
+TEST(ExporterRendered, TemporaryFoldersAndEnvironment)
+{
+    struct Case {
+        const char* what;
+        const char* tmpdir; // "{T}" is the test's own folder
+        std::vector<std::string> set;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"runtime folder of its own", "{T}", {}, "--png"},
+        {"runtime folder with a desktop's", "{T}", {"XDG_RUNTIME_DIR={T}/shared"}, "--svg"},
+        {"missing TMPDIR", "{T}/missing", {}, "--report"},
+        {"relative TMPDIR", "relative", {}, "--report"},
+        {"source date with leading zeros", "{T}", {"SOURCE_DATE_EPOCH=00000000000001"}, "--report"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        TempFolder tmp;
+        ASSERT_EQ(mkdir((tmp / "shared").c_str(), 0700), 0);
+        const auto inTmp = [&tmp](std::string text) {
+            const std::size_t at = text.find("{T}");
+            return at == std::string::npos ? text : text.replace(at, 3, tmp.Path());
+        };
+        RunOptions options = Headless();
+        options.unset.push_back("XDG_RUNTIME_DIR");
+        options.set = {"TMPDIR=" + inTmp(c.tmpdir)};
+        for (const std::string& variable : c.set)
+            options.set.push_back(inTmp(variable));
+        const std::string out = folder / "out";
+        const ProgramRun run = Export(folder, {c.output, out}, options);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.what;
+        EXPECT_GT(ReadWholeFile(out).size(), 100u) << c.what;
+        EXPECT_EQ(FolderEntries(tmp.Path()), std::vector<std::string>{"shared"}) << c.what;
+        EXPECT_TRUE(FolderEntries(tmp / "shared").empty()) << c.what;
+        if (std::string(c.what) == "source date with leading zeros") {
+            EXPECT_NE(ReadWholeFile(out).find("/CreationDate (D:19700101000001Z)"), std::string::npos);
+        }
+    }
+}
+
 // The report's lines are hairlines on paper that a viewer shows solid black
 // at any zoom: in the page rendered at 72 and 150 dpi, nearly every pixel of
 // the figure that is not white is dark (a 0.06 pt line shows light grey).
