@@ -50,8 +50,11 @@ void TraceLevels(const GeneralData& data, PlotSink& sink, const Cell& cell,
 {
     ModelPoint p, q;
     for (int n = from; n <= to; ++n) {
-        if (LevelSegment(data, cell, Level(levels, n), p, q))
+        const double level = Level(levels, n);
+        if (LevelSegment(data, cell, level, p, q)) {
+            sink.BeginLevel(n, level);
             sink.Segment(p, q);
+        }
     }
 }
 
@@ -60,8 +63,11 @@ void TraceFiniteLevels(const GeneralData& data, PlotSink& sink, const Cell& cell
 {
     ModelPoint p, q;
     for (int n = from; n <= to; ++n) {
-        if (FiniteLevelSegment(data, cell, Level(levels, n), p, q))
+        const double level = Level(levels, n);
+        if (FiniteLevelSegment(data, cell, level, p, q)) {
+            sink.BeginLevel(n, level);
             sink.Segment(p, q);
+        }
     }
 }
 
@@ -74,8 +80,10 @@ void TraceCellAllLevels(const GeneralData& data, PlotSink& sink, const Cell& cel
         // level-0 segment repeats once per level.
         ModelPoint p, q;
         if (LevelSegment(data, cell, 0.0, p, q)) {
-            for (int n = levels.first; n <= levels.last; ++n)
+            for (int n = levels.first; n <= levels.last; ++n) {
+                sink.BeginLevel(n, Level(levels, n));
                 sink.Segment(p, q);
+            }
         }
         return;
     }
