@@ -10,14 +10,14 @@ namespace {
 
 double TickStep(double xmaxL)
 {
-    // The first of 1, 2, 5 times a power of ten that gives at most ten ticks
-    // across the window's width.
+    // The first of 1, 2, 5 times a power of ten that gives at most eight
+    // steps across the window's width.
     const double span = 2.0 * xmaxL;
     double power = std::pow(10.0, std::floor(std::log10(span / 10.0)));
     for (;;) {
         for (const double factor : {1.0, 2.0, 5.0}) {
             const double step = factor * power;
-            if (span / step <= 10.0)
+            if (span / step <= 8.0 + 1e-9)
                 return step;
         }
         power *= 10.0;

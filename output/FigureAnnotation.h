@@ -12,7 +12,7 @@ namespace brelloc {
 // title line with the values and a legend of the lines.
 
 // Tick positions of one axis of the window -XmaxL .. XmaxL, in units of L: a
-// step of 1, 2 or 5 times a power of ten giving three to ten ticks, 0
+// step of 1, 2 or 5 times a power of ten giving at most eight steps, 0
 // always among them; none for a window that is not a positive finite size.
 std::vector<double> AxisTicks(double xmaxL);
 
