@@ -351,7 +351,7 @@ ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, in
 }
 
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide)
+                            bool markDivide, bool annotate)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
@@ -373,7 +373,11 @@ ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, in
         QPainter painter;
         if (!painter.begin(&writer))
             return Failed(path, "the PDF output could not be started");
-        {
+        if (annotate) {
+            const QByteArray svg = RenderFigureSvg(data, size, markDivide, true);
+            QSvgRenderer renderer(svg);
+            renderer.render(&painter, QRectF(0, 0, size, size));
+        } else {
             PainterCanvas canvas(painter);
             DrawExportFigure(canvas, data, size, SvgFont(), markDivide);
         }

@@ -74,8 +74,10 @@ ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, in
                             bool markDivide = false, bool annotate = false);
 
 // The figure alone on a PDF page of size x size pixels at 96 per inch.
+// With annotate it is the annotated SVG's drawing, its widths and font in
+// points.
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide = false);
+                            bool markDivide = false, bool annotate = false);
 
 // The pictures the PNG and SVG files hold, in memory (for the clipboard);
 // a null image or empty bytes where they could not be made.
