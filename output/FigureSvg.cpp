@@ -113,9 +113,9 @@ public:
         out_ += "<title>Flow net</title>\n";
         out_ += "<desc>Potential lines and stream lines under a water divide: " +
                 Escaped(FigureTitle(data_)) + "</desc>\n";
-        out_ += "<rect id=\"background\" width=\"" + side + "\" height=\"" + side +
-                "\" fill=\"#ffffff\"/>\n";
-        (void)options;
+        if (!options.background.empty())
+            out_ += "<rect id=\"background\" width=\"" + side + "\" height=\"" + side +
+                    "\" fill=\"" + Escaped(options.background) + "\"/>\n";
     }
 
     void Axes()

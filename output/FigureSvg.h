@@ -23,6 +23,9 @@ struct FigureSvgOptions {
     // pixels, the point's 96/72 pixels times this factor, so that they grow
     // with the picture. 0 keeps them in points.
     double rasterScale = 0.0;
+    // The square's fill ("#rrggbb"); empty for none (a page that shows the
+    // figure on its own background).
+    std::string background = "#ffffff";
 };
 
 // The lines must be those of data (TraceFlowNetLines, with the dividing

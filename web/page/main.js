@@ -27,8 +27,7 @@
 
     function calculate() {
       performance.mark('calculate-start');
-      const svg = Brelloc.Figure.build(model.trace(), model.xmax(),
-                                       { label: 'Flow net of the general data' });
+      const svg = Brelloc.Figure.build(model, { label: 'Flow net of the general data' });
       plot.replaceChildren(caption, svg);
       plot.hidden = false;
       performance.measure('calculate', 'calculate-start');
@@ -44,6 +43,7 @@
       SpeedButtonTex: function () { Brelloc.Downloads.savePicTeX(model); },
       SpeedButtonSvg: function () { Brelloc.Downloads.saveSvg(model); },
       SpeedButtonPng: function () { return Brelloc.Downloads.savePng(model); },
+      SpeedButtonTikz: function () { Brelloc.Downloads.saveTikz(model); },
       SpeedButtonHelp: function () { Brelloc.Help.showProgram(byId('MessageBox'), model); },
       GeneralHelp: function () { Brelloc.Help.showGeneralData(byId('MessageBox'), model); }
     };
@@ -64,6 +64,7 @@
     });
 
     inputs.forEach(function (input) { input.disabled = false; });
+    byId('FigureAnnotate').disabled = false;
     inputs[0].focus();
     inputs[0].select();
     status.textContent = '';
