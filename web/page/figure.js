@@ -5,8 +5,10 @@
 (function (global) {
   'use strict';
 
-  // Pixels of the square the writer lays out; the page scales it.
-  const SIDE = 800;
+  // Pixels of the square the writer lays out, about the size the page shows
+  // it at, so that its lines (0.75 pt) and labels (8 pt) keep their size
+  // there; the page scales it with the window.
+  const SIDE = 400;
 
   function colour(name, fallback) {
     const value = getComputedStyle(document.documentElement).getPropertyValue(name).trim();
