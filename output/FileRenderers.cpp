@@ -374,8 +374,15 @@ ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, in
         if (!painter.begin(&writer))
             return Failed(path, "the PDF output could not be started");
         if (annotate) {
-            const QByteArray svg = RenderFigureSvg(data, size, markDivide, true);
-            QSvgRenderer renderer(svg);
+            // Widths and font in the page's pixels at 96 per inch: 0.75 pt
+            // lines, 8 pt labels.
+            FigureSvgOptions options;
+            options.size = size;
+            options.markDivide = markDivide;
+            options.annotate = true;
+            options.rasterScale = 1.0;
+            const std::string text = FigureSvg(data, options);
+            QSvgRenderer renderer(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
             renderer.render(&painter, QRectF(0, 0, size, size));
         } else {
             PainterCanvas canvas(painter);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -373,6 +374,46 @@ TEST(FigurePngTest, UpTo800PixelsThePictureIsAsBefore)
         ASSERT_EQ(now.size(), before.size());
         EXPECT_TRUE(now.convertToFormat(QImage::Format_RGB32) == before) << size;
     }
+}
+
+// The figure's PDF page as pdftoppm draws it at 96 per inch.
+QImage PdfPicture(const QString& pdf)
+{
+    QProcess process;
+    process.start("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, pdf});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QImage();
+    return QImage(pdf + ".png", "PNG");
+}
+
+TEST(FigurePdfTest, AnnotationFramesTheWindowWithTicksTitleAndLegend)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plain = dir.filePath("net.pdf");
+    const QString annotated = dir.filePath("annotated.pdf");
+    ASSERT_TRUE(WriteFigurePdf(GeneralData{}, plain.toStdString(), 600).ok);
+    ASSERT_TRUE(WriteFigurePdf(GeneralData{}, annotated.toStdString(), 600, false, true).ok);
+    const QImage before = PdfPicture(plain);
+    const QImage after = PdfPicture(annotated);
+    ASSERT_EQ(before.size(), QSize(600, 600));
+    ASSERT_EQ(after.size(), QSize(600, 600));
+    // The frame's left edge at 0.1 of the side, half-way up the window's
+    // upper half; the title line above the window; the legend below it.
+    const auto darkIn = [](const QImage& image, QRect area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 160;
+        return dark;
+    };
+    const QRect frame(58, 150, 4, 10), title(100, 10, 400, 30), legend(60, 560, 480, 30);
+    EXPECT_EQ(darkIn(before, frame), 0);
+    EXPECT_GT(darkIn(after, frame), 5);
+    EXPECT_EQ(darkIn(before, title), 0);
+    EXPECT_GT(darkIn(after, title), 100);
+    EXPECT_EQ(darkIn(before, legend), 0);
+    EXPECT_GT(darkIn(after, legend), 100);
 }
 
 TEST(FigurePngTest, AnnotationFramesTheWindow)
