@@ -1,6 +1,9 @@
 #include "ExportCommand.h"
 
+#include "FigureTikZ.h"
 #include "FileTextStream.h"
+#include "LinesData.h"
+#include "LinesDxf.h"
 #include "FlowField.h"
 #include "PicTeXLoad.h"
 #include "PicTeXWriter.h"
@@ -29,6 +32,13 @@ ExportResult WriteText(std::FILE* out, const std::function<void(TextStream&)>& w
     return result;
 }
 
+// --- figures for papers and the net as data
+TexFigureText FigureText(const ExportOptions& options)
+{
+    return TexFigureText{options.hasLabel, options.label, options.hasCaption, options.caption};
+}
+// --- end of figures for papers and the net as data
+
 std::string Results(const GeneralData& data, const ExportOptions& options)
 {
     return options.probing ? ResultsJson(data, options.probes) : ResultsJson(data);
@@ -46,8 +56,10 @@ ExportResult WriteToStandardOutput(const GeneralData& data, const OutputRequest&
     return WriteText(out, [&](TextStream& stream) {
         if (request.kind == OutputKind::ResultsJson)
             stream.Write(Results(data, options));
+        else if (request.kind == OutputKind::TikZ)
+            WriteTikZ(stream, data, TraceFlowNetLines(data), FigureText(options));
         else
-            WritePicTeX(stream, data);
+            WritePicTeX(stream, data, FigureText(options));
     });
 }
 
@@ -73,7 +85,15 @@ ExportResult WriteOutput(const GeneralData& data, const OutputRequest& request,
     if (request.path == "-")
         return WriteToStandardOutput(data, request, options, out);
     if (request.kind == OutputKind::PicTeX)
-        return WritePicTeXFile(data, request.path);
+        return WritePicTeXFile(data, request.path, FigureText(options));
+    // --- figures for papers and the net as data
+    if (request.kind == OutputKind::TikZ)
+        return WriteTikZFile(data, request.path, FigureText(options));
+    if (request.kind == OutputKind::LinesData)
+        return WriteLinesFile(data, request.path, options.markDivide);
+    if (request.kind == OutputKind::LinesDxf)
+        return WriteDxfFile(data, request.path, options.markDivide);
+    // --- end of figures for papers and the net as data
     if (request.kind == OutputKind::ResultsJson)
         return WriteResultsFile(data, request.path, options);
     if (!render)

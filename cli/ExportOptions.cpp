@@ -140,7 +140,9 @@ std::string GivenTwice(const std::string& earlier, const std::string& later)
 
 // What an option sets; the usage lists them in the same groups.
 enum class OptionRole {
-    Value, Output, Probe, PageSize, FigureSize, Landscape, MarkDivide, Help, Version
+    Value, Output, Probe, PageSize, FigureSize, Landscape, MarkDivide, Help, Version,
+    // --- figures for papers and the net as data
+    Annotate, Label, Caption,
 };
 
 struct OptionEntry {
@@ -168,6 +170,14 @@ constexpr OptionEntry kOptions[] = {
     {"--help", OptionRole::Help},
     {"-h", OptionRole::Help},
     {"--version", OptionRole::Version},
+    // --- figures for papers and the net as data
+    {"--tikz", OptionRole::Output, 0, OutputKind::TikZ},
+    {"--lines", OptionRole::Output, 0, OutputKind::LinesData},
+    {"--dxf", OptionRole::Output, 0, OutputKind::LinesDxf},
+    {"--annotate", OptionRole::Annotate},
+    {"--label", OptionRole::Label},
+    {"--caption", OptionRole::Caption},
+    // --- end of figures for papers and the net as data
 };
 
 struct PaperName {
@@ -285,9 +295,38 @@ std::string NeedsWhat(OptionRole role)
 bool ExportOptions::NeedsRendering() const
 {
     return std::any_of(outputs.begin(), outputs.end(), [](const OutputRequest& output) {
-        return output.kind != OutputKind::PicTeX && output.kind != OutputKind::ResultsJson;
+        return output.kind == OutputKind::ReportPdf || output.kind == OutputKind::FigureSvg ||
+               output.kind == OutputKind::FigurePng;
     });
 }
+
+// --- figures for papers and the net as data
+namespace {
+
+bool EndsWith(const std::string& text, const char* ending)
+{
+    const std::string tail(ending);
+    return text.size() > tail.size() &&
+           SameLetters(text.substr(text.size() - tail.size()), ending);
+}
+
+} // namespace
+
+LinesFormat LinesFormatOf(const std::string& path)
+{
+    if (EndsWith(path, ".geojson") || EndsWith(path, ".json"))
+        return LinesFormat::GeoJson;
+    if (EndsWith(path, ".csv"))
+        return LinesFormat::Csv;
+    return LinesFormat::Unknown;
+}
+
+bool WritesText(OutputKind kind)
+{
+    return kind == OutputKind::PicTeX || kind == OutputKind::ResultsJson ||
+           kind == OutputKind::TikZ;
+}
+// --- end of figures for papers and the net as data
 
 ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
 {
@@ -323,7 +362,8 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
 
         const OptionRole role = entry->role;
         const bool isFlag = role == OptionRole::Landscape || role == OptionRole::MarkDivide ||
-                            role == OptionRole::Help || role == OptionRole::Version;
+                            role == OptionRole::Help || role == OptionRole::Version ||
+                            role == OptionRole::Annotate;
         if (isFlag) {
             if (value)
                 return fail("option " + name + " takes no value");
@@ -331,6 +371,8 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                 options.landscape = true;
             else if (role == OptionRole::MarkDivide)
                 options.markDivide = true;
+            else if (role == OptionRole::Annotate)
+                options.annotate = true;
             else if (role == OptionRole::Help)
                 options.help = true;
             else
@@ -353,9 +395,12 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
         case OptionRole::Output:
             if (value->empty())
                 return fail("option " + name + " needs a file name");
-            if (*value == "-" && entry->kind != OutputKind::PicTeX &&
-                entry->kind != OutputKind::ResultsJson)
+            if (*value == "-" && !WritesText(entry->kind))
                 return fail("option " + name + " cannot write to standard output; give a file name");
+            if (entry->kind == OutputKind::LinesData &&
+                LinesFormatOf(*value) == LinesFormat::Unknown)
+                return fail("--lines \"" + *value +
+                            "\": name a .geojson, .json or .csv file (the format follows the name)");
             if (const std::optional<std::string> earlier = outputFiles.Add(*value))
                 return fail(GivenTwice(*earlier, *value));
             options.outputs.push_back({entry->kind, *value});
@@ -385,6 +430,16 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
             options.figureSize = *size;
             break;
         }
+        // --- figures for papers and the net as data
+        case OptionRole::Label:
+            options.hasLabel = true;
+            options.label = *value;
+            break;
+        case OptionRole::Caption:
+            options.hasCaption = true;
+            options.caption = *value;
+            break;
+        // --- end of figures for papers and the net as data
         default:
             break;
         }
@@ -397,9 +452,30 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                                      });
     if (options.probing && !results && !options.help && !options.version)
         return fail("--probe adds to the results: give --results FILE as well");
-    if (options.markDivide && !options.NeedsRendering() && !options.help && !options.version)
-        return fail("--mark-divide marks the figure of the SVG, PNG and report outputs: "
+    // --- figures for papers and the net as data
+    const auto any = [&options](std::initializer_list<OutputKind> kinds) {
+        return std::any_of(options.outputs.begin(), options.outputs.end(),
+                           [kinds](const OutputRequest& output) {
+                               return std::find(kinds.begin(), kinds.end(), output.kind) !=
+                                      kinds.end();
+                           });
+    };
+    const bool asking = !options.help && !options.version;
+    if (options.markDivide && asking &&
+        !any({OutputKind::ReportPdf, OutputKind::FigureSvg, OutputKind::FigurePng,
+              OutputKind::LinesData, OutputKind::LinesDxf}))
+        return fail("--mark-divide marks the figure of the SVG, PNG and report outputs "
+                    "and adds the dividing stream line to --lines and --dxf: "
                     "give one of them as well");
+    if (options.annotate && asking && !any({OutputKind::FigureSvg, OutputKind::FigurePng}))
+        return fail("--annotate adds a frame, ticks, a title and a legend to the SVG and PNG "
+                    "figures: give one of them as well");
+    if ((options.hasLabel || options.hasCaption) && asking &&
+        !any({OutputKind::PicTeX, OutputKind::TikZ}))
+        return fail(std::string(options.hasLabel ? "--label" : "--caption") +
+                    " sets the LaTeX figure's " + (options.hasLabel ? "label" : "caption") +
+                    ": give --pictex or --tikz as well");
+    // --- end of figures for papers and the net as data
     return parsed;
 }
 
@@ -427,6 +503,12 @@ std::string ExportUsage()
            "  --results FILE     the results as JSON: water-table top, stagnation point,\n"
            "                     divide, each drain's share of the infiltration;\n"
            "                     FILE - writes them to standard output\n"
+           "  --tikz FILE        LaTeX figure with a TikZ picture of the flow net (needs\n"
+           "                     only \\usepackage{tikz}); FILE - writes it to standard output\n"
+           "  --lines FILE       every line of the net as data: GeoJSON (.geojson, .json)\n"
+           "                     or CSV (.csv), in units of L in the cross-section's plane\n"
+           "  --dxf FILE         the net as an ASCII DXF drawing with the layers\n"
+           "                     POTENTIAL, STREAM, BOUNDARY (and DIVIDE), for CAD\n"
            "\n"
            "Settings:\n"
            "  --page-size NAME   paper of the report: A4, Letter, A3, Legal or A5 (A4)\n"
@@ -436,6 +518,11 @@ std::string ExportUsage()
            "                     point and the water-table top in red on the figure of the\n"
            "                     SVG, PNG and report outputs (the PicTeX figure stays as\n"
            "                     it is)\n"
+           "  --annotate         frame the SVG and PNG figures with ticks and numbers in\n"
+           "                     units of L, a title line with the values and a legend\n"
+           "  --label TEXT       \\label of the PicTeX and TikZ figures (Fig:Brelloc)\n"
+           "  --caption TEXT     caption of the PicTeX and TikZ figures, set as text\n"
+           "                     (TeX's special characters are escaped)\n"
            "  --probe X,Y        add the head, pressure head, stream function and specific\n"
            "                     discharge at the point (X, Y) to the results (repeatable;\n"
            "                     null for a point outside the flow region)\n"

@@ -17,7 +17,13 @@ struct ValueOption {
 // The kinds of file the exporter writes; each has its own option. The PicTeX
 // text and the results are written without Qt; the others are rendered
 // pictures.
-enum class OutputKind { PicTeX, ReportPdf, FigureSvg, FigurePng, ResultsJson };
+enum class OutputKind {
+    PicTeX, ReportPdf, FigureSvg, FigurePng, ResultsJson,
+    // --- figures for papers and the net as data
+    TikZ,      // --tikz: LaTeX figure with a tikzpicture
+    LinesData, // --lines: GeoJSON or CSV, by the file's extension
+    LinesDxf,  // --dxf: ASCII DXF drawing
+};
 
 struct OutputRequest {
     OutputKind kind = OutputKind::PicTeX;
@@ -44,6 +50,14 @@ struct ExportOptions {
     bool help = false;
     bool version = false;
 
+    // --- figures for papers and the net as data
+    bool annotate = false;  // --annotate: frame, ticks, title and legend on SVG and PNG
+    bool hasLabel = false;  // --label given: the PicTeX and TikZ figures' \label
+    std::string label;
+    bool hasCaption = false; // --caption given: their caption text
+    std::string caption;
+    // --- end of figures for papers and the net as data
+
     // Whether an output needs Qt's rendering (and so a QGuiApplication).
     bool NeedsRendering() const;
 };
@@ -69,6 +83,14 @@ struct ParsedOptions {
 ParsedOptions ParseExportOptions(const std::vector<std::string>& args);
 
 std::string ExportUsage();
+
+// --- figures for papers and the net as data
+// The format of a --lines file, by its name's ending (in any case).
+enum class LinesFormat { GeoJson, Csv, Unknown };
+LinesFormat LinesFormatOf(const std::string& path);
+// Whether an output is text that may go to standard output ("-").
+bool WritesText(OutputKind kind);
+// --- end of figures for papers and the net as data
 
 // "brelloc-export" and the program's version.
 std::string ExportVersion();

@@ -83,11 +83,16 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
                                                 : QPageLayout::Portrait,
                               options.markDivide);
     case OutputKind::FigureSvg:
-        return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide);
+        return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,
+                              options.annotate);
     case OutputKind::FigurePng:
-        return WriteFigurePng(data, request.path, options.figureSize, options.markDivide);
+        return WriteFigurePng(data, request.path, options.figureSize, options.markDivide,
+                              options.annotate);
     case OutputKind::PicTeX:
     case OutputKind::ResultsJson:
+    case OutputKind::TikZ:
+    case OutputKind::LinesData:
+    case OutputKind::LinesDxf:
         break;
     }
     return WriteFailed(request.path, "not a rendered output");

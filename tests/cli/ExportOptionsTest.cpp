@@ -87,9 +87,9 @@ TEST(ParseExportOptions, RejectsWhatItDoesNotKnow)
         {{"--landscape=yes", "--report", "r.pdf"}, "option --landscape takes no value"},
         {{"--mark-divide=1", "--png", "f.png"}, "option --mark-divide takes no value"},
         {{"--mark-divide", "--pictex", "a.tex"},
-         "--mark-divide marks the figure of the SVG, PNG and report outputs: give one of them as well"},
+         "--mark-divide marks the figure of the SVG, PNG and report outputs and adds the dividing stream line to --lines and --dxf: give one of them as well"},
         {{"--results", "-", "--mark-divide"},
-         "--mark-divide marks the figure of the SVG, PNG and report outputs: give one of them as well"},
+         "--mark-divide marks the figure of the SVG, PNG and report outputs and adds the dividing stream line to --lines and --dxf: give one of them as well"},
         {{"--mark-divide"}, "nothing to write: give an output such as --pictex FILE"},
         {{"--version=1"}, "option --version takes no value"},
         {{"--svg", "a", "--png", "a"}, "the file \"a\" is given to two outputs"},
@@ -271,6 +271,59 @@ TEST(ParseExportOptions, KeepsEveryOutputInOrderAndTellsWhichNeedRendering)
     ASSERT_TRUE(pictexOnly.Ok());
     EXPECT_FALSE(pictexOnly.options.NeedsRendering());
 }
+
+// --- figures for papers and the net as data
+TEST(ParseExportOptions, ReadsTheFigureAndDataOptions)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string error; // empty: understood
+    };
+    const Case cases[] = {
+        {{"--tikz", "f.tex", "--label", "fig:a&b", "--caption", "50% & more"}, ""},
+        {{"--tikz", "-"}, ""},
+        {{"--lines", "net.geojson", "--lines", "NET.CSV", "--dxf", "net.dxf"}, ""},
+        {{"--lines", "net.JSON", "--mark-divide"}, ""},
+        {{"--dxf", "net.dxf", "--mark-divide"}, ""},
+        {{"--svg", "f.svg", "--annotate"}, ""},
+        {{"--annotate", "--png", "f.png"}, ""},
+        {{"--pictex", "a.tex", "--caption="}, ""},
+        {{"--lines", "net.txt"},
+         "--lines \"net.txt\": name a .geojson, .json or .csv file (the format follows the name)"},
+        {{"--lines", "-"}, "option --lines cannot write to standard output; give a file name"},
+        {{"--dxf", "-"}, "option --dxf cannot write to standard output; give a file name"},
+        {{"--annotate", "--pictex", "a.tex"},
+         "--annotate adds a frame, ticks, a title and a legend to the SVG and PNG figures: "
+         "give one of them as well"},
+        {{"--annotate=yes", "--svg", "f.svg"}, "option --annotate takes no value"},
+        {{"--label", "x", "--svg", "f.svg"},
+         "--label sets the LaTeX figure's label: give --pictex or --tikz as well"},
+        {{"--caption", "x", "--dxf", "f.dxf"},
+         "--caption sets the LaTeX figure's caption: give --pictex or --tikz as well"},
+        {{"--tikz", "--label"}, "option --tikz needs a file name"},
+        {{"--tikz", "a.tex", "--pictex", "a.tex"}, "the file \"a.tex\" is given to two outputs"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = ParseExportOptions(c.args);
+        EXPECT_EQ(parsed.error, c.error) << c.args[0] << " " << c.args[1];
+    }
+    const ParsedOptions parsed = ParseExportOptions(
+        {"--tikz", "f.tex", "--lines", "l.csv", "--dxf", "d.dxf", "--label", "L", "--caption", "C"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    const OutputKind kinds[] = {OutputKind::TikZ, OutputKind::LinesData, OutputKind::LinesDxf};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(parsed.options.outputs[i].kind, kinds[i]) << i;
+    EXPECT_TRUE(parsed.options.hasLabel);
+    EXPECT_EQ(parsed.options.label, "L");
+    EXPECT_TRUE(parsed.options.hasCaption);
+    EXPECT_EQ(parsed.options.caption, "C");
+    // Text and data need no Qt.
+    EXPECT_FALSE(parsed.options.NeedsRendering());
+    EXPECT_EQ(LinesFormatOf("a.GeoJSON"), LinesFormat::GeoJson);
+    EXPECT_EQ(LinesFormatOf("a.csv"), LinesFormat::Csv);
+    EXPECT_EQ(LinesFormatOf(".csv"), LinesFormat::Unknown);
+}
+// --- end of figures for papers and the net as data
 
 // Standard output and standard error are two outputs, however named.
 TEST(ParseExportOptions, DifferentDescriptorsAreDifferentOutputs)

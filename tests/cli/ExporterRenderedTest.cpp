@@ -89,7 +89,8 @@ bool IsWhite(QRgb pixel)
 struct SvgContents {
     QString error; // empty when the file is well-formed XML
     QString viewBox;
-    int strokes = 0; // polylines and lines with geometry
+    QString width;
+    int strokes = 0; // paths with at least two points
     int points = 0;  // their points in all
 };
 
@@ -108,14 +109,14 @@ SvgContents ReadSvg(const std::string& path)
         const QXmlStreamAttributes attributes = xml.attributes();
         if (xml.name() == u"svg") {
             svg.viewBox = attributes.value("viewBox").toString();
-        } else if (xml.name() == u"polyline") {
-            const QStringList points =
-                attributes.value("points").toString().split(' ', Qt::SkipEmptyParts);
-            svg.strokes += points.size() >= 2;
-            svg.points += static_cast<int>(points.size());
-        } else if (xml.name() == u"line") {
-            ++svg.strokes;
-            svg.points += 2;
+            svg.width = attributes.value("width").toString();
+        } else if (xml.name() == u"path") {
+            // "Mx yLx y x y ...": two numbers a point.
+            const QString d = attributes.value("d").toString();
+            const int points = static_cast<int>(
+                d.split(QRegularExpression("[ MLHVmlhv]"), Qt::SkipEmptyParts).size() / 2);
+            svg.strokes += points >= 2;
+            svg.points += points;
         }
     }
     if (xml.hasError())
@@ -190,8 +191,9 @@ TEST(ExporterRendered, SvgIsWellFormedAndHoldsTheNet)
         const SvgContents svg = ReadSvg(path);
         ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
         EXPECT_EQ(svg.viewBox, QString("0 0 %1 %1").arg(size));
-        // Axes, arrowheads, three boundaries and some hundreds of net segments.
-        EXPECT_GT(svg.strokes, 300) << size;
+        EXPECT_EQ(svg.width, QString("%1px").arg(size));
+        // Three boundaries and some dozens of lines of thousands of points.
+        EXPECT_GT(svg.strokes, 40) << size;
         EXPECT_GT(svg.points, 1000) << size;
     }
 }
