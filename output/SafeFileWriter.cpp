@@ -13,13 +13,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+// The browser edition compiles this file too (its page writes into memory
+// only), and its C library has no capabilities.
+#if __has_include(<linux/capability.h>)
+#include <linux/capability.h>
+#define BRELLOC_HAVE_CAPGET 1
+#endif
 
 namespace brelloc {
 
@@ -132,11 +137,15 @@ int FollowLinks(std::string& target)
 // file it writes: a write by anyone else clears them.
 bool MayKeepSpecialModeBits()
 {
+#ifndef BRELLOC_HAVE_CAPGET
+    return geteuid() == 0;
+#else
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
     if (syscall(SYS_capget, &header, data) != 0)
         return geteuid() == 0;
     return (data[CAP_TO_INDEX(CAP_FSETID)].effective & CAP_TO_MASK(CAP_FSETID)) != 0;
+#endif
 }
 
 // Copies the extended attributes (the ACL among them, as
