@@ -201,6 +201,10 @@ public:
         if (results.stagnationPoint)
             dot("stagnation_point", *results.stagnationPoint);
         dot("water_table_top", results.waterTableTop);
+        if (results.leftDrainInnerEnd)
+            dot("left_drain_inner_end", *results.leftDrainInnerEnd);
+        if (results.rightDrainInnerEnd)
+            dot("right_drain_inner_end", *results.rightDrainInnerEnd);
         out_ += "</g>\n";
     }
 

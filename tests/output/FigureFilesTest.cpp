@@ -183,17 +183,18 @@ TEST(FigureSvgTest, MarksAreARedGroupAddedAtTheEnd)
     ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
     EXPECT_EQ(svg.groupAttribute.at("divide/stroke"), "#ff0000");
     EXPECT_EQ(svg.pathsInGroup.at("divide"), 1);
-    // One red dot each at the divide, the stagnation point and the
-    // water-table top, where the other figures put them.
+    // One red dot each at the divide, the stagnation point, the water-table
+    // top and the drains' inner ends, where the other figures put them.
     const FlowResults results = ComputeResults(GeneralData{});
     const double scale = 800 * 0.4 / 3.0;
     QStringList expected;
     for (const ModelPoint& p :
-         {*results.divide, *results.stagnationPoint, results.waterTableTop})
+         {*results.divide, *results.stagnationPoint, results.waterTableTop,
+          *results.leftDrainInnerEnd, *results.rightDrainInnerEnd})
         expected << QString::fromStdString(FormatFixed(400 + scale * p.x, 0, 2)) + "," +
                         QString::fromStdString(FormatFixed(400 - scale * p.y, 0, 2));
-    ASSERT_EQ(svg.circles.size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(svg.circles.size(), 5);
+    for (int i = 0; i < 5; ++i) {
         const QStringList got = svg.circles[i].split(',');
         const QStringList want = expected[i].split(',');
         EXPECT_NEAR(got[0].toDouble(), want[0].toDouble(), 0.006) << i;

@@ -544,7 +544,9 @@ class KeyboardTest(PageTest):
     def test_every_control_is_reached_with_tab_and_used_with_enter(self):
         self.type_keys("0.4")
         seen = []
-        for _ in range(14):
+        # One round of the page's controls and the browser's own stop, and
+        # a few more.
+        for _ in range(20):
             self.type_keys(Keys.TAB)
             seen.append(self.active_id())
         for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)]:
