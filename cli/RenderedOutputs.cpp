@@ -1,6 +1,7 @@
 #include "RenderedOutputs.h"
 
 #include "FileRenderers.h"
+#include "InterruptCleanup.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -59,6 +60,11 @@ void RenderedOutputs::StartQt()
     // writes its fonts in the order of one: a fixed seed keeps the bytes of
     // the report the same from run to run.
     QHashSeed::setDeterministicGlobalSeed();
+    // Qt would otherwise make "runtime-USER" in TMPDIR and leave it there;
+    // removing a shared one would race with other runs.
+    runtime_ = std::make_unique<ScratchFolder>("brelloc-export-runtime");
+    if (runtime_->Ok())
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_->Path()));
     const QtMessageHandler previous = qInstallMessageHandler(StartUpMessage);
     app_ = std::make_unique<QGuiApplication>(argc_, argv_);
     qInstallMessageHandler(previous);
@@ -77,11 +83,16 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
                                                 : QPageLayout::Portrait,
                               options.markDivide);
     case OutputKind::FigureSvg:
-        return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide);
+        return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,
+                              options.annotate);
     case OutputKind::FigurePng:
-        return WriteFigurePng(data, request.path, options.figureSize, options.markDivide);
+        return WriteFigurePng(data, request.path, options.figureSize, options.markDivide,
+                              options.annotate);
     case OutputKind::PicTeX:
     case OutputKind::ResultsJson:
+    case OutputKind::TikZ:
+    case OutputKind::LinesData:
+    case OutputKind::LinesDxf:
         break;
     }
     return WriteFailed(request.path, "not a rendered output");

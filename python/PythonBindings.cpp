@@ -3,7 +3,6 @@
 // as given (no grid rounding, no clamping); values out of range raise
 // ValueError. The pure-Python package (brelloc/__init__.py) adds the
 // keyword defaults' documentation, the results' dict and the plotting.
-// Python's headers before Qt's: Qt's keyword macros (slots) clash with them.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -17,13 +16,8 @@
 #include "ResultsJson.h"
 #include "TextStream.h"
 
-#ifdef BRELLOC_PYTHON_SVG
-#include "FileRenderers.h"
-
-#include <QByteArray>
-#include <QGuiApplication>
-#include <QtGlobal>
-#endif
+#include "ExportOptions.h"
+#include "FigureSvg.h"
 
 #include <clocale>
 #include <cmath>
@@ -222,51 +216,22 @@ py::tuple CommitRowText(int row, const std::string& text)
     }
 }
 
-#ifdef BRELLOC_PYTHON_SVG
-// Qt's notes while it starts would be noise in a notebook; errors show.
-void StartUpMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        py::print("brelloc:", message.toStdString(), py::arg("file") = py::module_::import("sys").attr("stderr"));
-}
-
-// The renderers need a QGuiApplication for their fonts. One that the
-// process already runs (a Qt program embedding Python) serves; otherwise
-// the module starts its own, headless, once, and keeps it for the life of
-// the process (tearing Qt down while Python exits is not safe).
-void StartQt()
-{
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
-    if (QCoreApplication::instance())
-        throw std::runtime_error("svg() needs a QGuiApplication, and this process runs another kind "
-                                 "of Qt application");
-    static int argc = 3;
-    static char name[] = "brelloc", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    // Qt sets the process locale from the environment; Python's stays as it was.
-    const std::string locale = std::setlocale(LC_ALL, nullptr);
-    const QtMessageHandler previous = qInstallMessageHandler(StartUpMessage);
-    new QGuiApplication(argc, argv);
-    qInstallMessageHandler(previous);
-    std::setlocale(LC_ALL, locale.c_str());
-    LoadBuiltInFaces();
-}
-
-py::str Svg(double hl, double nk, double xmax, long squares, long size, bool markDivide)
+// The exporter's --svg figure, from the same writer.
+std::string Svg(double hl, double nk, double xmax, long squares, long size, bool markDivide,
+                bool annotate)
 {
     const GeneralData data = Parameters(hl, nk, xmax, squares);
-    if (size < kFigureMinSize || size > kFigureMaxSize)
+    if (size < kExportFigureMinSize || size > kExportFigureMaxSize)
         throw py::value_error("size must be a whole number of pixels from " +
-                              std::to_string(kFigureMinSize) + " to " +
-                              std::to_string(kFigureMaxSize) + ", not " + std::to_string(size));
-    StartQt();
-    const QByteArray svg = RenderFigureSvg(data, int(size), markDivide);
-    if (svg.isEmpty())
-        throw std::runtime_error("the SVG output could not be started");
-    return py::str(svg.constData(), std::size_t(svg.size()));
+                              std::to_string(kExportFigureMinSize) + " to " +
+                              std::to_string(kExportFigureMaxSize) + ", not " +
+                              std::to_string(size));
+    FigureSvgOptions options;
+    options.size = int(size);
+    options.markDivide = markDivide;
+    options.annotate = annotate;
+    return FigureSvg(data, options);
 }
-#endif
 
 } // namespace
 
@@ -292,11 +257,6 @@ PYBIND11_MODULE(_brelloc, m)
           "The dividing stream line as an (n, 2) array of points");
     m.def("commit_row", &CommitRowText, py::arg("row"), py::arg("text"),
           "(value, display text) of a grid row's text, read by the grid's rules");
-#ifdef BRELLOC_PYTHON_SVG
     m.def("svg", &Svg, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
-          py::arg("size"), py::arg("mark_divide"), "The SVG figure's text");
-    m.attr("has_svg") = true;
-#else
-    m.attr("has_svg") = false;
-#endif
+          py::arg("size"), py::arg("mark_divide"), py::arg("annotate"), "The SVG figure's text");
 }

@@ -89,11 +89,10 @@ def pictex(hl=0.2, nk=0.5, xmax=3.0, squares=10):
     return _brelloc.pictex(hl, nk, xmax, squares)
 
 
-def svg(hl=0.2, nk=0.5, xmax=3.0, squares=10, size=800, mark_divide=False):
-    """The SVG figure's text, as ``brelloc-export --svg --size SIZE`` writes it."""
-    if not _brelloc.has_svg:
-        raise RuntimeError("this brelloc was built without Qt, which the SVG figure needs")
-    return _brelloc.svg(hl, nk, xmax, squares, size, mark_divide)
+def svg(hl=0.2, nk=0.5, xmax=3.0, squares=10, size=800, mark_divide=False, annotate=False):
+    """The SVG figure's text, as ``brelloc-export --svg FILE --size SIZE`` writes it
+    (with --mark-divide and --annotate where asked)."""
+    return _brelloc.svg(hl, nk, xmax, squares, size, mark_divide, annotate)
 
 
 def commit_row(row, text):

@@ -160,14 +160,16 @@ def test_trace_order_and_windows():
     assert np.array_equal(first, again.stream)
 
 
-@pytest.mark.parametrize("size,mark", [(800, False), (300, True)])
-def test_svg_is_the_exporters(exporter, tmp_path, size, mark):
+@pytest.mark.parametrize("size,mark,annotate", [(800, False, False), (300, True, False),
+                                               (640, True, True)])
+def test_svg_is_the_exporters(exporter, tmp_path, size, mark, annotate):
     parameters = (0.1, 0.5, 1.0, 10)
     path = tmp_path / "net.svg"
     exporter(*value_options(*parameters), "--svg", str(path), "--size", str(size),
-             *(["--mark-divide"] if mark else []))
+             *(["--mark-divide"] if mark else []), *(["--annotate"] if annotate else []))
     expected = path.read_text(encoding="utf-8")
-    got = brelloc.svg(hl=0.1, nk=0.5, xmax=1.0, squares=10, size=size, mark_divide=mark)
+    got = brelloc.svg(hl=0.1, nk=0.5, xmax=1.0, squares=10, size=size, mark_divide=mark,
+                      annotate=annotate)
     assert_same_lines(got, expected)
     assert got.startswith("<?xml") and "<svg" in got
     if mark:
