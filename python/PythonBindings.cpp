@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "FlowNetLines.h"
 #include "FlowNetTracer.h"
 #include "FlowProbe.h"
 #include "FlowResults.h"
@@ -134,6 +135,32 @@ py::tuple Trace(double hl, double nk, double xmax, long squares)
     return sink.Arrays();
 }
 
+// The net as joined lines: (family name, level or None, (n, 2) array) for
+// each line, in the order of FlowNetLines.
+py::list Lines(double hl, double nk, double xmax, long squares, bool markDivide)
+{
+    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    FlowNetLines net;
+    {
+        py::gil_scoped_release unlocked;
+        net = TraceFlowNetLines(data, markDivide);
+    }
+    py::list lines;
+    for (const NetLine& line : net.lines) {
+        std::vector<double> values;
+        values.reserve(2 * line.count);
+        for (std::size_t k = 0; k < line.count; ++k) {
+            values.push_back(net.points[line.first + k].x);
+            values.push_back(net.points[line.first + k].y);
+        }
+        const py::object level = HasLevel(line.family) ? py::object(py::float_(line.level))
+                                                       : py::object(py::none());
+        lines.append(py::make_tuple(LineFamilyName(line.family), level,
+                                    ArrayOf(std::move(values), {py::ssize_t(line.count), 2})));
+    }
+    return lines;
+}
+
 std::string PicTeX(double hl, double nk, double xmax, long squares)
 {
     const GeneralData data = Parameters(hl, nk, xmax, squares);
@@ -251,6 +278,8 @@ PYBIND11_MODULE(_brelloc, m)
           "The five probe values of many points, rows of row_length points each");
     m.def("trace", &Trace, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
           "(boundaries, potential segments, stream segments) as the tracer gives them");
+    m.def("lines", &Lines, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
+          py::arg("mark_divide"), "The net's joined lines as (family, level, points)");
     m.def("pictex", &PicTeX, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
           "The PicTeX file's text");
     m.def("dividing_stream_line", &DividingLine, py::arg("hl"), py::arg("nk"), py::arg("samples"),

@@ -63,13 +63,35 @@ class Trace:
         inside the window (the points every figure's writer receives).
     potential, stream: (m, 2, 2) arrays of segments ([[x0, y0], [x1, y1]]),
         in the tracer's order.
+    lines(family): the joined lines, as every figure and data file takes them.
     """
+
+    FAMILIES = ("water_table", "right_drain", "left_drain", "potential", "stream",
+                "dividing_stream_line")
 
     def __init__(self, boundaries, potential, stream, parameters):
         self.boundaries = boundaries
         self.potential = potential
         self.stream = stream
         self.parameters = parameters
+        self._lines = None
+
+    def lines(self, family, levels=False):
+        """The lines of a family, each an (n, 2) array of points, in the joiner's order.
+
+        family is one of Trace.FAMILIES; the dividing stream line's pieces in the
+        window come with family "dividing_stream_line". With levels=True, a list of
+        (level, points) pairs instead (the head or the stream function; None for
+        the boundaries and the dividing stream line).
+        """
+        if family not in self.FAMILIES:
+            raise ValueError("family must be one of {}, not {!r}".format(", ".join(self.FAMILIES),
+                                                                        family))
+        p = self.parameters
+        if self._lines is None:
+            self._lines = _brelloc.lines(p["hl"], p["nk"], p["xmax"], p["squares"], True)
+        chosen = [(level, points) for name, level, points in self._lines if name == family]
+        return chosen if levels else [points for _, points in chosen]
 
     def __repr__(self):
         return ("Trace({}: {} potential and {} stream segments)"

@@ -174,3 +174,24 @@ def test_svg_is_the_exporters(exporter, tmp_path, size, mark, annotate):
     assert got.startswith("<?xml") and "<svg" in got
     if mark:
         assert "#ff0000" in got.lower()
+
+
+@pytest.mark.parametrize("parameters", PARAMETER_SETS[:7], ids=ids)
+def test_lines_join_exactly_the_traced_segments(parameters):
+    hl, nk, xmax, squares = parameters
+    net = brelloc.trace(hl=hl, nk=nk, xmax=xmax, squares=squares)
+    for family, segments in (("potential", net.potential), ("stream", net.stream)):
+        lines = net.lines(family)
+        # Every segment is one piece of one line.
+        assert sum(len(line) - 1 for line in lines) == len(segments)
+        # The lines' points are the segments' ends (met within a few units in
+        # the last place).
+        if len(segments):
+            ends = {tuple(p) for p in np.round(segments.reshape(-1, 2), 9)}
+            points = np.round(np.concatenate(lines), 9)
+            assert sum(tuple(p) not in ends for p in points) <= len(points) // 100
+        for level, line in net.lines(family, levels=True):
+            assert level is not None and line.shape[1] == 2
+    assert len(net.lines("water_table")) == 1
+    with pytest.raises(ValueError, match="family must be one of"):
+        net.lines("isochrone")
