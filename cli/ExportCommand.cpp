@@ -4,6 +4,7 @@
 #include "FlowField.h"
 #include "PicTeXWriter.h"
 #include "ReadingWarning.h"
+#include "ResultWarnings.h"
 #include "ResultsJson.h"
 #include "SafeFileWriter.h"
 
@@ -28,7 +29,8 @@ ExportResult WriteText(std::FILE* out, const std::function<void(TextStream&)>& w
 
 std::string Results(const GeneralData& data, const ExportOptions& options)
 {
-    return options.probing ? ResultsJson(data, options.probes) : ResultsJson(data);
+    return options.probing ? ResultsJson(data, options.probes, options.travelTimes)
+                           : ResultsJson(data, std::nullopt, options.travelTimes);
 }
 
 // Only the PicTeX text and the results go to standard output; the parser
@@ -115,6 +117,10 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     // The outputs then hold the boundaries alone.
     if (HasNoFlow(data))
         std::fprintf(err, "brelloc-export: warning: %s\n", kNoFlowMessage);
+    // Travel times: what the results say about them, on stderr as well.
+    if (options.travelTimes)
+        for (const std::string& warning : TravelTimeWarnings(ComputeTravelTimes(data)))
+            std::fprintf(err, "brelloc-export: warning: %s\n", warning.c_str());
 
     int code = ExitOk;
     for (const OutputRequest& request : options.outputs) {

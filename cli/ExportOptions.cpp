@@ -106,7 +106,9 @@ std::string GivenTwice(const std::string& earlier, const std::string& later)
 
 // What an option sets; the usage lists them in the same groups.
 enum class OptionRole {
-    Value, Output, Probe, PageSize, FigureSize, Landscape, MarkDivide, Help, Version
+    Value, Output, Probe, PageSize, FigureSize, Landscape, MarkDivide, Help, Version,
+    // Travel times
+    TravelTimes, Isochrones, Porosity
 };
 
 struct OptionEntry {
@@ -134,6 +136,10 @@ constexpr OptionEntry kOptions[] = {
     {"--help", OptionRole::Help},
     {"-h", OptionRole::Help},
     {"--version", OptionRole::Version},
+    // Travel times
+    {"--travel-times", OptionRole::TravelTimes},
+    {"--isochrones", OptionRole::Isochrones},
+    {"--porosity", OptionRole::Porosity},
 };
 
 struct PaperName {
@@ -281,7 +287,8 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
 
         const OptionRole role = entry->role;
         const bool isFlag = role == OptionRole::Landscape || role == OptionRole::MarkDivide ||
-                            role == OptionRole::Help || role == OptionRole::Version;
+                            role == OptionRole::Help || role == OptionRole::Version ||
+                            role == OptionRole::TravelTimes || role == OptionRole::Isochrones;
         if (isFlag) {
             if (value)
                 return fail("option " + name + " takes no value");
@@ -289,6 +296,10 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                 options.landscape = true;
             else if (role == OptionRole::MarkDivide)
                 options.markDivide = true;
+            else if (role == OptionRole::TravelTimes)
+                options.travelTimes = true;
+            else if (role == OptionRole::Isochrones)
+                options.isochrones = true;
             else if (role == OptionRole::Help)
                 options.help = true;
             else
@@ -341,6 +352,15 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
             options.figureSize = *size;
             break;
         }
+        case OptionRole::Porosity: {
+            const std::optional<double> porosity = ReadCoordinate(*value);
+            if (!porosity || !(*porosity > 0.0 && *porosity <= 1.0))
+                return fail("--porosity \"" + *value +
+                            "\": give the effective porosity as a number above 0 and at most 1, "
+                            "such as 0.25");
+            options.porosity = *porosity;
+            break;
+        }
         default:
             break;
         }
@@ -356,6 +376,18 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
     if (options.markDivide && !options.NeedsRendering() && !options.help && !options.version)
         return fail("--mark-divide marks the figure of the SVG, PNG and report outputs: "
                     "give one of them as well");
+    // Travel times
+    const bool asked = !options.help && !options.version;
+    if (options.travelTimes && !results && asked)
+        return fail("--travel-times adds to the results: give --results FILE as well");
+    if (options.isochrones && !options.NeedsRendering() && asked)
+        return fail("--isochrones draws on the figure of the SVG, PNG and report outputs: "
+                    "give one of them as well");
+    // Days need the permeability and the length of a site; this exporter
+    // takes no site values yet.
+    if (options.porosity && asked)
+        return fail("--porosity turns the travel times into days and needs the site values "
+                    "(permeability and drain distance), which are not given");
     return parsed;
 }
 
@@ -395,6 +427,13 @@ std::string ExportUsage()
            "  --probe X,Y        add the head, pressure head, stream function and specific\n"
            "                     discharge at the point (X, Y) to the results (repeatable;\n"
            "                     null for a point outside the flow region)\n"
+           "  --travel-times     add each drain's travel-time distribution of the recharge\n"
+           "                     (mean and quantiles) to the results, and each probe's age,\n"
+           "                     source, time to drain and drain; times in units of n L/k\n"
+           "  --isochrones       draw lines of equal age on the figure of the SVG, PNG and\n"
+           "                     report outputs\n"
+           "  --porosity N       effective porosity (0 < N <= 1) for times in days; needs\n"
+           "                     site values\n"
            "\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n"

@@ -1,6 +1,7 @@
 #include "ResultsJson.h"
 
 #include "NumberFormat.h"
+#include "ResultWarnings.h"
 
 #include <cmath>
 
@@ -27,7 +28,59 @@ std::string Point(const std::optional<ModelPoint>& p)
     return p ? Point(*p) : "null";
 }
 
-std::string Probe(const std::optional<ProbeValues>& values)
+// --- Travel times ---------------------------------------------------------
+std::string Text(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string Name(const char* name)
+{
+    return *name ? Text(name) : "null";
+}
+
+std::string Time(const std::optional<double>& time)
+{
+    return time ? JsonNumber(*time) : "null";
+}
+
+std::string Distribution(const std::optional<TravelTimeDistribution>& d)
+{
+    if (!d)
+        return "null";
+    return "{\"mean\": " + Time(d->mean) + ", \"p05\": " + JsonNumber(d->p05) +
+           ", \"p25\": " + JsonNumber(d->p25) + ", \"p50\": " + JsonNumber(d->p50) +
+           ", \"p75\": " + JsonNumber(d->p75) + ", \"p95\": " + JsonNumber(d->p95) + "}";
+}
+
+std::string TravelTimeKeys(const FlowResults& results, const TravelTimes& times)
+{
+    std::vector<std::string> warnings = ResultWarnings(results);
+    for (const std::string& warning : TravelTimeWarnings(times))
+        warnings.push_back(warning);
+    std::string list;
+    for (std::size_t k = 0; k < warnings.size(); ++k)
+        list += (k == 0 ? "" : ", ") + Text(warnings[k]);
+    return ",\n \"travel_time_to_left_drain\": " + Distribution(times.toLeftDrain) +
+           ",\n \"travel_time_to_right_drain\": " + Distribution(times.toRightDrain) +
+           ",\n \"warnings\": [" + list + "]";
+}
+
+std::string PointTimeKeys(const PointTravelTimes& times)
+{
+    return ", \"age\": " + Time(times.age) + ", \"source\": " + Name(SourceName(times.source)) +
+           ", \"time_to_drain\": " + Time(times.timeToDrain) +
+           ", \"drain\": " + Name(DrainName(times.drain));
+}
+// --- end of travel times ---------------------------------------------------
+
+std::string Probe(const std::optional<ProbeValues>& values, const PointTravelTimes* times)
 {
     if (!values)
         return "null";
@@ -35,13 +88,15 @@ std::string Probe(const std::optional<ProbeValues>& values)
            ", \"head\": " + JsonNumber(values->head) +
            ", \"stream_function\": " + JsonNumber(values->streamFunction) +
            ", \"pressure_head\": " + JsonNumber(values->pressureHead) +
-           ", \"specific_discharge\": " + Point(values->specificDischarge) + "}";
+           ", \"specific_discharge\": " + Point(values->specificDischarge) +
+           (times ? PointTimeKeys(*times) : std::string()) + "}";
 }
 
 } // namespace
 
 std::string ResultsJson(const GeneralData& data, const FlowResults& results,
-                        const std::vector<std::optional<ProbeValues>>* probes)
+                        const std::vector<std::optional<ProbeValues>>* probes,
+                        const ResultsTravelTimes* travelTimes)
 {
     std::string json = "{\"hl\": " + JsonNumber(data.HL) + ", \"nk\": " + JsonNumber(data.NK) +
                        ",\n \"water_table_top\": " + Point(results.waterTableTop) +
@@ -51,10 +106,15 @@ std::string ResultsJson(const GeneralData& data, const FlowResults& results,
                        JsonNumber(results.infiltrationToLeftDrain) +
                        ",\n \"infiltration_to_right_drain\": " +
                        JsonNumber(results.infiltrationToRightDrain);
+    if (travelTimes)
+        json += TravelTimeKeys(results, travelTimes->distributions);
     if (probes) {
         json += ",\n \"probes\": [";
         for (std::size_t k = 0; k < probes->size(); ++k)
-            json += (k == 0 ? "\n  " : ",\n  ") + Probe((*probes)[k]);
+            json += (k == 0 ? "\n  " : ",\n  ") +
+                    Probe((*probes)[k], travelTimes && k < travelTimes->probes.size()
+                                            ? &travelTimes->probes[k]
+                                            : nullptr);
         json += probes->empty() ? "]" : "\n ]";
     }
     json += "}\n";
@@ -62,19 +122,27 @@ std::string ResultsJson(const GeneralData& data, const FlowResults& results,
 }
 
 std::string ResultsJson(const GeneralData& data,
-                        const std::optional<std::vector<ModelPoint>>& probePoints)
+                        const std::optional<std::vector<ModelPoint>>& probePoints,
+                        bool travelTimes)
 {
     const FlowResults results = ComputeResults(data);
+    std::optional<ResultsTravelTimes> times;
+    if (travelTimes)
+        times = ResultsTravelTimes{ComputeTravelTimes(data), {}};
     if (!probePoints)
-        return ResultsJson(data, results);
+        return ResultsJson(data, results, nullptr, times ? &*times : nullptr);
     std::vector<std::optional<ProbeValues>> probes;
     probes.reserve(probePoints->size());
     if (!probePoints->empty()) {
         const FlowProbe probe(data);
-        for (const ModelPoint& point : *probePoints)
+        for (const ModelPoint& point : *probePoints) {
             probes.push_back(probe.At(point));
+            if (times)
+                times->probes.push_back(probes.back() ? TravelTimesAt(data, probes.back()->at)
+                                                      : PointTravelTimes{});
+        }
     }
-    return ResultsJson(data, results, &probes);
+    return ResultsJson(data, results, &probes, times ? &*times : nullptr);
 }
 
 } // namespace brelloc
