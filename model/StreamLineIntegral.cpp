@@ -204,6 +204,10 @@ struct Part {
         double kronrod = 0.0, gauss = 0.0, absolute = 0.0;
         const Complex start = guess;
         const bool ruled = Rule(a, b, kronrod, gauss, absolute);
+        // The first look at the whole part sets the scale that tiny pieces
+        // of it are measured against.
+        if (ruled && depth == 0)
+            globalScale = absolute;
         if (ruled) {
             const double error = std::fabs(kronrod - gauss);
             // Each piece may take its share of the whole part's tolerance:
@@ -234,12 +238,6 @@ std::optional<double> IntegratePart(const GeneralData& data, double psi, double 
         return 0.0;
     Part part{data, psi, pivot, sign, f, tolerance, 0.0, std::fabs(sTo - sFrom), guess,
               StagnationOf(data)};
-    // A first look at the whole part sets the scale that tiny pieces of it are
-    // measured against.
-    double kronrod = 0.0, gauss = 0.0, absolute = 0.0;
-    if (part.Rule(sFrom, sTo, kronrod, gauss, absolute))
-        part.globalScale = absolute;
-    part.guess = guess;
     const double value = part.Integrate(sFrom, sTo, 0);
     if (part.failed)
         return std::nullopt;

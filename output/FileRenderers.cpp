@@ -1,6 +1,7 @@
 #include "FileRenderers.h"
 
 #include "DivideMarks.h"
+#include "IsochroneOverlay.h"
 #include "FlowNetFigure.h"
 #include "InterruptCleanup.h"
 #include "NumberFormat.h"
@@ -219,7 +220,7 @@ void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size)
 }
 
 void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const FontSpec& font,
-                      bool markDivide)
+                      bool markDivide, bool isochrones)
 {
     canvas.SetPenColor(kWhite);
     canvas.SetBrushColor(kWhite);
@@ -230,12 +231,15 @@ void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const F
     FigureLayout layout;
     layout.side = size;
     DrawFlowNetFigure(canvas, data, layout);
+    if (isochrones)
+        DrawIsochrones(canvas, data, layout);
     if (markDivide)
         DrawDivideMarks(canvas, data, layout);
 }
 
 ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QPageSize pageSize,
-                            QPageLayout::Orientation orientation, bool markDivide)
+                            QPageLayout::Orientation orientation, bool markDivide,
+                            bool isochrones)
 {
     const ExportResult target = CheckTarget(path);
     if (!target.ok)
@@ -259,7 +263,7 @@ ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QP
     const ReportDate date = ReportDateFromEnvironment();
     if (!date.error.empty())
         return WriteFailed(path, date.error);
-    if (!PrintReport(printer, data, markDivide).ok)
+    if (!PrintReport(printer, data, markDivide, isochrones).ok)
         return Failed(path, "the report page could not be rendered");
 
     QFile pdf(pdfPath);
@@ -275,7 +279,7 @@ ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QP
     return WriteWhole(path, bytes);
 }
 
-QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide)
+QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, bool isochrones)
 {
     QBuffer svg;
     svg.open(QIODevice::WriteOnly);
@@ -292,16 +296,21 @@ QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide)
         return QByteArray();
     {
         PainterCanvas canvas(painter);
-        DrawExportFigure(canvas, data, size, SvgFont(), markDivide);
+        DrawExportFigure(canvas, data, size, SvgFont(), markDivide, isochrones);
     }
     painter.end();
     svg.close();
     QByteArray bytes = svg.data();
     AddGenericFamily(bytes);
+    if (isochrones) {
+        std::string text = bytes.toStdString();
+        GroupIsochronesInSvg(text);
+        bytes = QByteArray(text.data(), qsizetype(text.size()));
+    }
     return bytes;
 }
 
-QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide)
+QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, bool isochrones)
 {
     QImage image(size, size, QImage::Format_RGB32);
     if (image.isNull())
@@ -313,31 +322,31 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide)
     {
         QPainter painter(&image);
         PainterCanvas canvas(painter);
-        DrawExportFigure(canvas, data, size, FontDialog2, markDivide);
+        DrawExportFigure(canvas, data, size, FontDialog2, markDivide, isochrones);
     }
     return image;
 }
 
 ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide)
+                            bool markDivide, bool isochrones)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
-    const QByteArray svg = RenderFigureSvg(data, size, markDivide);
+    const QByteArray svg = RenderFigureSvg(data, size, markDivide, isochrones);
     if (svg.isEmpty())
         return Failed(path, "the SVG output could not be started");
     return WriteWhole(path, svg);
 }
 
 ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide)
+                            bool markDivide, bool isochrones)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
 
-    const QImage image = RenderFigureImage(data, size, markDivide);
+    const QImage image = RenderFigureImage(data, size, markDivide, isochrones);
     if (image.isNull())
         return Failed(path, "not enough memory for the picture");
 
@@ -350,7 +359,7 @@ ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, in
 }
 
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide)
+                            bool markDivide, bool isochrones)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
@@ -374,7 +383,7 @@ ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, in
             return Failed(path, "the PDF output could not be started");
         {
             PainterCanvas canvas(painter);
-            DrawExportFigure(canvas, data, size, SvgFont(), markDivide);
+            DrawExportFigure(canvas, data, size, SvgFont(), markDivide, isochrones);
         }
         painter.end();
     }

@@ -2,6 +2,7 @@
 
 #include "DevicePixel.h"
 #include "DivideMarks.h"
+#include "IsochroneOverlay.h"
 #include "FlowNetFigure.h"
 #include "FlowResults.h"
 #include "NumberFormat.h"
@@ -122,7 +123,8 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
     }
 }
 
-void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide)
+void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide,
+                  bool isochrones)
 {
     Canvas& canvas = page.canvas;
     // Measured in the body font that is selected on entry.
@@ -145,12 +147,14 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
     layout.top = y;
     layout.side = side;
     DrawFlowNetFigure(canvas, data, layout);
+    if (isochrones)
+        DrawIsochrones(canvas, data, layout);
     if (markDivide)
         DrawDivideMarks(canvas, data, layout);
 }
 
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide)
+                     const GeneralData& data, bool markDivide, bool isochrones)
 {
     ReportPage page{canvas};
     page.PageWidth = pageWidth;
@@ -158,7 +162,7 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
     page.PageNumber = pageNumber;
     page.LeftMargin = pageWidth / 20;
     const int y = PrintGeneralData(page, data);
-    PrintFlowNet(page, data, y, markDivide);
+    PrintFlowNet(page, data, y, markDivide, isochrones);
 }
 
 } // namespace brelloc

@@ -52,13 +52,15 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top);
 
 // The heading "Potential lines and stream lines" at y, then the figure in the
 // largest square that fits below it: no frame, no background; with
-// markDivide, the results are marked on it in red. When no square fits,
+// markDivide, the results are marked on it in red; with isochrones, the lines
+// of equal age are drawn on it. When no square fits,
 // nothing is printed below the heading.
-void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false);
+void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false,
+                  bool isochrones = false);
 
 // The whole one-page report on a canvas of the given printable area.
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide = false);
+                     const GeneralData& data, bool markDivide = false, bool isochrones = false);
 
 struct ReportResult {
     bool ok = false;
@@ -68,6 +70,7 @@ struct ReportResult {
 // Prints the report as one job of one page on the printer as it is set up
 // (printer or PDF file). A job that cannot start or fails is aborted and
 // reported, never left half-printed.
-ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false);
+ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false,
+                         bool isochrones = false);
 
 } // namespace brelloc
