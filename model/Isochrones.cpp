@@ -114,7 +114,28 @@ std::optional<ModelPoint> PointOfTime(const GeneralData& data, const TimedLine& 
             const double middle = 0.5 * (low + high);
             (hermite(middle) < level ? low : high) = middle;
         }
-        const double u = ua + h * 0.5 * (low + high);
+        double u = ua + h * 0.5 * (low + high);
+        // The cubic is a first guess; Newton steps on the time itself, from
+        // node a, put the point on its age where the time bends sharply
+        // (near the stagnation point).
+        const double phiA = PhiOf(data, a.sign, a.s);
+        for (int n = 0; n < 3; ++n) {
+            const double phi = data.HL + (u >= 0 ? 1.0 : -1.0) * u * u;
+            const std::optional<double> t = IntegrateAlongStreamLine(
+                data, line.psi, phiA, a.zeta, phi, TimePerPotential, kDrawingTolerance);
+            const std::optional<Complex> z = SolvePotential(data, phi, line.psi, a.zeta);
+            if (!t || !z)
+                break;
+            const double error = a.time + std::fabs(*t) - level;
+            if (std::fabs(error) <= 5e-4 * level)
+                break;
+            const double rate = std::norm(MapDerivative(data, *z)) /
+                                std::norm(ComplexPotentialDerivative(data, *z)) * 2.0 * std::fabs(u);
+            if (!(rate > 0.0))
+                break;
+            const double next = u - error / rate * (h >= 0 ? 1.0 : -1.0);
+            u = std::fmin(std::fmax(next, std::fmin(ua, ub)), std::fmax(ua, ub));
+        }
         const double phi = data.HL + (u >= 0 ? 1.0 : -1.0) * u * u;
         const std::optional<Complex> zeta = SolvePotential(data, phi, line.psi, a.zeta);
         if (!zeta || zeta->imag() > kCoveredDepth)
@@ -137,7 +158,7 @@ struct SeededLine {
 // Lines are added between neighbours whose points of one level lie farther
 // apart than this share of the window, while the family is below its cap.
 constexpr double kWidestGap = 0.03;
-constexpr int kMostLinesPerFamily = 72;
+constexpr int kMostLinesPerFamily = 64;
 
 void Refine(const GeneralData& data, std::vector<SeededLine>& family,
             const std::vector<double>& levels, const std::function<TimedLine(double)>& make)
