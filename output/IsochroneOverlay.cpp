@@ -36,15 +36,23 @@ void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout&
         }
     }
     // The legend: the levels in one line under a short title, in the
-    // square's top left corner, which the window leaves free.
+    // square's top left corner, which the window leaves free, with a short
+    // stroke of the lines' colour after the title. Drawn after the lines, so
+    // that the SVG's group of the isochrones, which runs from their colour's
+    // first element to its last, takes in its texts (drawn in black).
     std::string levels;
     for (double level : isochrones.levels)
         levels += (levels.empty() ? "" : " ") + IsochroneLevelText(level);
     const int margin = layout.side / 100 + 1;
-    const int x = layout.left + margin;
-    const int y = layout.top + margin;
-    canvas.TextOut(x, y, "Age, n L/k:");
-    canvas.TextOut(x, y + canvas.TextHeight("W"), levels);
+    const int left = layout.left + margin;
+    const int top = layout.top + margin;
+    const std::string title = "Age, n L/k:";
+    const int height = canvas.TextHeight("W");
+    canvas.TextOut(left, top + height, levels);
+    canvas.TextOut(left, top, title);
+    const int keyX = left + canvas.TextWidth(title) + height / 2;
+    canvas.MoveTo(keyX, top + height / 2);
+    canvas.LineTo(keyX + 2 * height, top + height / 2);
     canvas.SetPenColor(kBlack);
 }
 

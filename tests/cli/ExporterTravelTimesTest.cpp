@@ -10,6 +10,8 @@
 #include "TempFolder.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -169,6 +171,46 @@ TEST(ExporterTravelTimes, CommandLineMistakes)
         EXPECT_NE(run.err.find(mistake.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
+}
+
+// --isochrones draws the lines of equal age in their own group of the SVG and
+// in their colour on the PNG; without it the figures are as before.
+TEST(ExporterTravelTimes, IsochronesOnTheFigures)
+{
+    TempFolder folder;
+    const std::string with = folder.Path() + "/with";
+    const std::string without = folder.Path() + "/without";
+    ASSERT_EQ(Export(folder, {"--isochrones", "--svg", with + ".svg", "--png", with + ".png",
+                              "--size", "400"}).exitCode, 0);
+    ASSERT_EQ(Export(folder, {"--svg", without + ".svg", "--png", without + ".png", "--size",
+                              "400"}).exitCode, 0);
+
+    const std::string svg = test::ReadWholeFile(with + ".svg");
+    const std::size_t group = svg.find("<g id=\"isochrones\">");
+    ASSERT_NE(group, std::string::npos);
+    // Every element in their colour lies inside the group, which holds lines.
+    const std::size_t groupEnd = svg.find("</g>\n</g>", group);
+    ASSERT_NE(groupEnd, std::string::npos);
+    EXPECT_GT(svg.find("#0050c8"), group);
+    EXPECT_LT(svg.rfind("#0050c8"), groupEnd);
+    const std::string inside = svg.substr(group, groupEnd - group);
+    EXPECT_NE(inside.find("<polyline"), std::string::npos);
+    EXPECT_NE(inside.find("Age, n L/k:"), std::string::npos);
+
+    const std::string plain = test::ReadWholeFile(without + ".svg");
+    EXPECT_EQ(plain.find("isochrones"), std::string::npos);
+    EXPECT_EQ(plain.find("#0050c8"), std::string::npos);
+
+    auto blue = [](const std::string& path) {
+        const QImage image(QString::fromStdString(path));
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == QColor(0x00, 0x50, 0xC8).rgb();
+        return count;
+    };
+    EXPECT_GT(blue(with + ".png"), 200);
+    EXPECT_EQ(blue(without + ".png"), 0);
 }
 
 } // namespace
