@@ -2,6 +2,7 @@
 
 #include "FlowProbe.h"
 #include "FlowResults.h"
+#include "TravelTimes.h"
 
 #include <array>
 #include <optional>
@@ -37,5 +38,12 @@ std::array<ResultRow, kResultRows> ResultRows(const FlowResults& results);
 // the point and "outside the flow region" where values is empty.
 inline constexpr const char* kOutsideText = "outside the flow region";
 std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& values);
+
+// What the probe adds with "Travel times" checked: the age and where the
+// water entered, the time to drain and which drain, in units of n L/k;
+// "infinite" for a time that has no end (on the dividing stream line), and
+// "none" for both outside the valid range or without flow.
+inline constexpr const char* kInfiniteText = "infinite";
+std::string TravelTimesReading(const PointTravelTimes& times);
 
 } // namespace brelloc

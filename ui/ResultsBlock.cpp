@@ -117,6 +117,22 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     for (int row = 0; row < kRows; ++row)
         cells_[row][0] = QString::fromLatin1(rows[row].label);
 
+    // The header holds the title and the two check boxes; where the table
+    // is narrower, its label column takes the difference.
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        QCheckBox probe;
+        probe.setText(QStringLiteral("Mark the divide"));
+        const int markWidth = probe.sizeHint().width();
+        probe.setText(QStringLiteral("Travel times"));
+        const int travelWidth = probe.sizeHint().width();
+        const int header = 8 + QFontMetrics(bold).horizontalAdvance(QStringLiteral("Results")) + 16 +
+                           travelWidth + 12 + markWidth + 6;
+        const int table = labelWidth + 2 * valueWidth + 2 + kColumns - 1;
+        if (table < header)
+            labelWidth += header - table;
+    }
     widths_ = {labelWidth, valueWidth, valueWidth};
     ResultsTable = new Table(cells_, widths_, this);
     ResultsTable->setObjectName(QStringLiteral("ResultsTable"));
@@ -151,6 +167,13 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     MarkDivide->adjustSize();
     MarkDivide->move(width - MarkDivide->width() - 6, (kHeaderHeight - MarkDivide->height()) / 2);
 
+    // Travel times: beside "Mark the divide", in the same manner.
+    TravelTimes = new QCheckBox(QStringLiteral("Travel times"), ResultsPanel);
+    TravelTimes->setObjectName(QStringLiteral("TravelTimes"));
+    TravelTimes->setFocusPolicy(Qt::NoFocus);
+    TravelTimes->adjustSize();
+    TravelTimes->move(MarkDivide->x() - TravelTimes->width() - 12, MarkDivide->y());
+
     // The header's lowest pixel row lies on the table's top edge, as the
     // grid's header lies on the grid.
     ResultsTable->move(0, kHeaderHeight - 1);
@@ -183,6 +206,11 @@ int ResultsBlock::ColumnWidth(int col) const
 bool ResultsBlock::MarkDivideChecked() const
 {
     return MarkDivide->isChecked();
+}
+
+bool ResultsBlock::TravelTimesChecked() const
+{
+    return TravelTimes->isChecked();
 }
 
 } // namespace brelloc

@@ -35,10 +35,13 @@ public:
     int ColumnWidth(int col) const;
     // Whether Calculate also marks the divide.
     bool MarkDivideChecked() const;
+    // Whether Calculate also draws the isochrones and the probe reads ages.
+    bool TravelTimesChecked() const;
 
     QFrame* ResultsPanel = nullptr;
     QLabel* ResultsLabel = nullptr;
     QCheckBox* MarkDivide = nullptr;
+    QCheckBox* TravelTimes = nullptr; // "Travel times", left of "Mark the divide"
     QWidget* ResultsTable = nullptr;
 
 private:

@@ -1,6 +1,7 @@
 #include "UnitBrelloc.h"
 
 #include "DivideMarks.h"
+#include "IsochroneOverlay.h"
 #include "FigureMenu.h"
 #include "HelpTexts.h"
 #include "KeyboardCommands.h"
@@ -366,6 +367,8 @@ void TFormBrelloc::SpeedButtonCalcClick()
         painter.setFont(plotFont);
         PainterCanvas canvas(painter);
         DrawScreenPlot(canvas, data_, layout.side);
+        if (Results->TravelTimesChecked())
+            DrawIsochrones(canvas, data_, ScreenFigureLayout(layout.side));
         if (Results->MarkDivideChecked())
             DrawDivideMarks(canvas, data_, ScreenFigureLayout(layout.side));
     }
@@ -482,7 +485,11 @@ void TFormBrelloc::ProbeAtWindowPoint(QPointF position)
         return;
     }
     const ModelPoint point = ScreenPlotMapping(data_, side).PixelCentre(column, row);
-    Notes->SetProbe(Text(ProbeReading(point, probe_->At(point))));
+    const std::optional<ProbeValues> values = probe_->At(point);
+    std::string reading = ProbeReading(point, values);
+    if (values && Results->TravelTimesChecked())
+        reading += TravelTimesReading(TravelTimesAt(data_, values->at));
+    Notes->SetProbe(Text(reading));
 }
 
 } // namespace brelloc
