@@ -36,6 +36,8 @@ constexpr double kGaussWeights[15] = {
     0.0, 0.129484966168869693270611432679082, 0.0};
 
 constexpr int kDeepestSplit = 64;
+// The work one part may take before it is given up.
+constexpr int kMostPieces = 20000;
 constexpr int kMostNewtonSteps = 60;
 // A Newton step longer than this is shortened: the plain step can leave the
 // strip by whole periods far from the root.
@@ -139,6 +141,7 @@ struct Part {
     Complex guess;        // the point of the line last found
     Stagnation stagnation;
     bool failed = false;
+    int pieces = 0;
 
     double Phi(double s) const { return pivot + sign * s * s; }
 
@@ -216,6 +219,15 @@ struct Part {
             const double share = globalScale * std::fabs(b - a) / length;
             if (error <= tolerance * std::fmax(absolute, share) || error <= 64.0 * kEpsilon * absolute)
                 return kronrod;
+            // A piece this small that still misses the tolerance straddles a
+            // step of rounding size (where the two ways of solving for the
+            // point meet near the stagnation point); it adds nothing.
+            if (std::fabs(b - a) <= 1e-12 * length)
+                return kronrod;
+        }
+        if (++pieces > kMostPieces) {
+            failed = true;
+            return 0.0;
         }
         if (depth >= kDeepestSplit || a + 0.5 * (b - a) == a || a + 0.5 * (b - a) == b) {
             failed = true;
@@ -250,10 +262,19 @@ std::optional<double> IntegratePart(const GeneralData& data, double psi, double 
 std::optional<Complex> SolvePotential(const GeneralData& data, double phi, double psi,
                                       Complex guess)
 {
-    const Complex target(phi, psi);
+    // Solved for w + i NK/2 = HL zeta - i (NK/2) e^(i pi zeta): deep in the
+    // strip the constant term of w would swamp the rest, and the rounding of
+    // each residual would be noise far above the size of the steps.
+    const double halfNK = data.NK * 0.5;
+    const Complex target(phi, psi + halfNK);
+    const Complex i(0.0, 1.0);
+    const auto shifted = [&](Complex zeta) {
+        return data.HL * zeta - i * halfNK * std::polar(std::exp(-data.Pi * zeta.imag()),
+                                                        data.Pi * zeta.real());
+    };
     Complex zeta = guess;
     for (int n = 0; n < kMostNewtonSteps; ++n) {
-        const Complex residual = ComplexPotential(data, zeta) - target;
+        const Complex residual = shifted(zeta) - target;
         const Complex slope = ComplexPotentialDerivative(data, zeta);
         Complex step = residual / slope;
         if (!Finite(step))
@@ -267,9 +288,10 @@ std::optional<Complex> SolvePotential(const GeneralData& data, double phi, doubl
     }
     if (!Finite(zeta))
         return std::nullopt;
-    const double scale = 1.0 + std::abs(target) + data.HL * std::abs(zeta) +
-                         data.NK * (1.0 + std::exp(-data.Pi * zeta.imag()));
-    if (!(std::abs(ComplexPotential(data, zeta) - target) <= 1e-12 * scale))
+    // Converged to the rounding of the terms of the residual.
+    const double scale = std::abs(target) + data.HL * std::abs(zeta) +
+                         halfNK * std::exp(-data.Pi * zeta.imag());
+    if (!(std::abs(shifted(zeta) - target) <= 1e-12 * scale))
         return std::nullopt;
     if (!(zeta.real() >= -kStripSlack && zeta.real() <= 1.0 + kStripSlack &&
           zeta.imag() >= -kStripSlack))

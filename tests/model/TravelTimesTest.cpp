@@ -346,5 +346,29 @@ TEST(TravelTimes, WhereDistributionsAndTimesAreLeftOut)
     EXPECT_FALSE(still.timeToDrain);
 }
 
+// Near H/L 0 the stagnation point lies deep, where the potential's constant
+// part would swamp its variation and the two ways of solving near the point
+// meet: every time still comes out, finite and ordered.
+TEST(TravelTimes, TinyHeadDifferencesStayFinite)
+{
+    for (const Case& values : {Case{1e-8, 0.5}, Case{1e-8, 0.99}, Case{1e-6, 0.5}, Case{1e-3, 0.01}}) {
+        const GeneralData data = With(values);
+        const TravelTimes times = ComputeTravelTimes(data);
+        for (const std::optional<TravelTimeDistribution>& d : {times.toLeftDrain, times.toRightDrain}) {
+            ASSERT_TRUE(d) << values;
+            ASSERT_TRUE(d->mean) << values;
+            EXPECT_TRUE(std::isfinite(*d->mean)) << values;
+            EXPECT_LT(d->p05, d->p50) << values;
+            EXPECT_LT(d->p50, d->p95) << values;
+            // The times near the divide grow without bound: the mean lies
+            // above the median.
+            EXPECT_GT(*d->mean, d->p50) << values;
+        }
+        const PointTravelTimes point = TravelTimesAt(data, {0.5, 0.5});
+        ASSERT_TRUE(point.age && point.timeToDrain) << values;
+        EXPECT_GT(*point.timeToDrain, 0.0);
+    }
+}
+
 } // namespace
 } // namespace brelloc
