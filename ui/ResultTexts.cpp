@@ -62,6 +62,18 @@ std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& val
            "  q/k " + ResultNumber(discharge);
 }
 
+std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times)
+{
+    const auto row = [](const char* label, const std::optional<TravelTimeDistribution>& d) {
+        if (!d)
+            return ResultRow{label, kNoneText, std::string()};
+        return ResultRow{label, ResultNumber(d->p50),
+                         d->mean ? ResultNumber(*d->mean) : std::string(kInfiniteText)};
+    };
+    return {row("Left drain median, mean", times.toLeftDrain),
+            row("Right drain median, mean", times.toRightDrain)};
+}
+
 std::string TravelTimesReading(const PointTravelTimes& times)
 {
     const auto time = [](const std::optional<double>& t, bool exists) {

@@ -46,4 +46,11 @@ std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& val
 inline constexpr const char* kInfiniteText = "infinite";
 std::string TravelTimesReading(const PointTravelTimes& times);
 
+// The rows "Travel time" gives the results: each drain's median and mean
+// travel time of its recharge, in units of n L/k; kNoneText where a drain
+// takes no recharge (or outside the valid range), kInfiniteText for an
+// infinite mean (H/L 0).
+constexpr int kTravelTimeRows = 2;
+std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times);
+
 } // namespace brelloc

@@ -150,6 +150,30 @@ void TravelTimesWindowTest::readingTexts()
              QStringLiteral("  age 0.000 from the left drain  to drain 2.500 (right)  n L/k"));
     QCOMPARE(QString::fromStdString(TravelTimesReading(PointTravelTimes{})),
              QStringLiteral("  age none  to drain none  n L/k"));
+
+    // The results' rows: median and mean per drain.
+    const auto rows = [](double hl, double nk) {
+        GeneralData data;
+        InitDefaults(data);
+        data.HL = hl;
+        data.NK = nk;
+        UpdateDerived(data);
+        return TravelTimeRows(ComputeTravelTimes(data));
+    };
+    const auto startUp = rows(0.2, 0.5);
+    QCOMPARE(QString(startUp[0].label), QStringLiteral("Left drain median, mean"));
+    QCOMPARE(QString::fromStdString(startUp[0].first), QStringLiteral("0.169"));
+    QCOMPARE(QString::fromStdString(startUp[0].second), QStringLiteral("0.367"));
+    QCOMPARE(QString(startUp[1].label), QStringLiteral("Right drain median, mean"));
+    QCOMPARE(QString::fromStdString(startUp[1].first), QStringLiteral("0.884"));
+    QCOMPARE(QString::fromStdString(startUp[1].second), QStringLiteral("7.136"));
+    const auto level = rows(0.0, 0.4);
+    QCOMPARE(QString::fromStdString(level[0].second), QStringLiteral("infinite"));
+    QCOMPARE(QString::fromStdString(level[1].second), QStringLiteral("infinite"));
+    const auto noDivide = rows(1.0, 0.5);
+    QCOMPARE(QString::fromStdString(noDivide[0].first), QStringLiteral("none"));
+    QCOMPARE(QString::fromStdString(noDivide[0].second), QString());
+    QCOMPARE(QString::fromStdString(noDivide[1].first), QStringLiteral("0.906"));
 }
 
 QTEST_MAIN(TravelTimesWindowTest)
