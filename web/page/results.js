@@ -3,21 +3,31 @@
 (function (global) {
   'use strict';
 
-  function show(table, model) {
+  // With travelTimes, each drain's median and mean travel time follow.
+  function show(table, model, travelTimes) {
     const body = table.tBodies[0];
     body.replaceChildren();
-    model.resultsTexts().forEach(function (pair) {
+    const add = function (name, value) {
       const row = body.insertRow();
-      const name = document.createElement('th');
-      name.scope = 'row';
-      name.textContent = pair[0];
-      row.appendChild(name);
-      row.insertCell().textContent = pair[1];
-    });
+      const header = document.createElement('th');
+      header.scope = 'row';
+      header.textContent = name;
+      row.appendChild(header);
+      row.insertCell().textContent = value;
+    };
+    model.resultsTexts().forEach(function (pair) { add(pair[0], pair[1]); });
+    if (travelTimes) {
+      model.travelTimesTexts().forEach(function (row) {
+        const drain = row[0].replace(/ median, mean$/, '');
+        add(drain + ' median, n L/k', row[1]);
+        add(drain + ' mean, n L/k', row[2] || row[1]);
+      });
+    }
   }
 
   // Follows the pointer over the figure, at most once a frame.
-  function attachProbe(plot, line, model) {
+  // travelTimes() says whether the reading adds the age and time to drain.
+  function attachProbe(plot, line, model, travelTimes) {
     let pending = null;
     function update() {
       const event = pending;
@@ -28,7 +38,10 @@
       const point = global.Brelloc.Figure.modelPoint(svg, event.clientX, event.clientY, model.xmax());
       if (!point)
         return;
-      line.textContent = model.probe(point.x, point.y);
+      let text = model.probe(point.x, point.y);
+      if (travelTimes && travelTimes())
+        text += model.probeTravelTimes(point.x, point.y);
+      line.textContent = text;
       // The exact point probed, for whoever wants more than three decimals.
       line.dataset.x = String(point.x);
       line.dataset.y = String(point.y);
