@@ -2,6 +2,7 @@
 // drain, and the isochrones of the start-up values.
 #include "FlowProbe.h"
 #include "Isochrones.h"
+#include "ResultsJson.h"
 #include "TravelTimes.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,18 @@ void TravelTimeDistributions(benchmark::State& state)
     }
 }
 BENCHMARK(TravelTimeDistributions)->Unit(benchmark::kMillisecond);
+
+// What --travel-times adds to the exporter's work: the whole results text
+// with the distributions.
+void ResultsWithTravelTimes(benchmark::State& state)
+{
+    const GeneralData data = StartUp();
+    for (auto _ : state) {
+        const std::string json = ResultsJson(data, std::nullopt, true);
+        benchmark::DoNotOptimize(json.data());
+    }
+}
+BENCHMARK(ResultsWithTravelTimes)->Unit(benchmark::kMillisecond);
 
 // The exporter's example probe, (0.5, -0.5): its age and its time to drain.
 void ProbeAgeAndTimeToDrain(benchmark::State& state)
