@@ -256,6 +256,38 @@ TEST(TravelTimes, MeansAgreeWithTheEntryTimesIntegrated)
     }
 }
 
+// The left drain's mean from the area of the region its water passes
+// through, as a polygon: the water table from the drain's end to the divide,
+// the dividing stream line in its closed form down to the stagnation point,
+// the drain back. Shares nothing with the stream-line integrals.
+TEST(TravelTimes, LeftMeanIsTheCaptureZonesAreaOverItsRecharge)
+{
+    for (const Case& values : {Case{0.2, 0.5}, Case{0.05, 0.9}, Case{0.3, 0.4}}) {
+        const GeneralData data = With(values);
+        const FlowResults results = ComputeResults(data);
+        ASSERT_TRUE(results.divide && results.stagnationAt) << values;
+        std::vector<ModelPoint> polygon;
+        const int n = 100000;
+        const double divideXi = results.divideAt->xi;
+        for (int k = 0; k <= n; ++k) {
+            const double xi = 1.0 + (divideXi - 1.0) * k / n;
+            polygon.push_back({MapX(data, xi, 0.0), MapY(data, xi, 0.0)});
+        }
+        const std::vector<ModelPoint> line = DividingStreamLine(data, kMostStreamLineSamples);
+        polygon.insert(polygon.end(), line.begin() + 1, line.end());
+        double twiceArea = 0.0;
+        for (std::size_t k = 0; k < polygon.size(); ++k) {
+            const ModelPoint& a = polygon[k];
+            const ModelPoint& b = polygon[(k + 1) % polygon.size()];
+            twiceArea += a.x * b.y - b.x * a.y;
+        }
+        const double mean = std::fabs(twiceArea) / 2.0 / (data.NK * results.divide->x);
+        const TravelTimes times = ComputeTravelTimes(data);
+        ASSERT_TRUE(times.toLeftDrain && times.toLeftDrain->mean) << values;
+        ExpectRelative(*times.toLeftDrain->mean, mean, 1e-6, "left mean by the polygon");
+    }
+}
+
 // A quantile is the time below which that share of the drain's recharge
 // arrives: counted over entry points spread evenly over its water table.
 TEST(TravelTimes, QuantilesSplitTheRechargeAsNamed)
