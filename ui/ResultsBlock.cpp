@@ -127,8 +127,8 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
         const int markWidth = probe.sizeHint().width();
         probe.setText(QStringLiteral("Travel times"));
         const int travelWidth = probe.sizeHint().width();
-        const int header = 8 + QFontMetrics(bold).horizontalAdvance(QStringLiteral("Results")) + 16 +
-                           travelWidth + 12 + markWidth + 6;
+        const int header = 8 + QFontMetrics(bold).horizontalAdvance(QStringLiteral("Results")) + 8 +
+                           travelWidth + 6 + markWidth + 6;
         const int table = labelWidth + 2 * valueWidth + 2 + kColumns - 1;
         if (table < header)
             labelWidth += header - table;
@@ -172,7 +172,7 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     TravelTimes->setObjectName(QStringLiteral("TravelTimes"));
     TravelTimes->setFocusPolicy(Qt::NoFocus);
     TravelTimes->adjustSize();
-    TravelTimes->move(MarkDivide->x() - TravelTimes->width() - 12, MarkDivide->y());
+    TravelTimes->move(MarkDivide->x() - TravelTimes->width() - 6, MarkDivide->y());
 
     // The header's lowest pixel row lies on the table's top edge, as the
     // grid's header lies on the grid.
