@@ -520,10 +520,11 @@ class KeyboardTest(PageTest):
     def test_every_control_is_reached_with_tab_and_used_with_enter(self):
         self.type_keys("0.4")
         seen = []
-        for _ in range(12):
+        # (one more stop: the Travel times box)
+        for _ in range(13):
             self.type_keys(Keys.TAB)
             seen.append(self.active_id())
-        for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)]:
+        for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)] + ["TravelTimes"]:
             self.assertIn(name, seen)
         # Tab out of the row committed it.
         self.assertEqual(self.cell_texts()[0], "       0.400")
