@@ -18,9 +18,19 @@ std::string JsonNumber(double value)
 
 namespace {
 
-std::string Point(const ModelPoint& p)
+std::string Vector(const ModelPoint& p)
 {
     return "{\"x\": " + JsonNumber(p.x) + ", \"y\": " + JsonNumber(p.y) + "}";
+}
+
+// A result point: one that exists but lies beyond the range of a double has
+// that coordinate infinite; it is written null and the point says so.
+std::string Point(const ModelPoint& p)
+{
+    if (!std::isinf(p.x) && !std::isinf(p.y))
+        return Vector(p);
+    return "{\"x\": " + JsonNumber(p.x) + ", \"y\": " + JsonNumber(p.y) +
+           ", \"beyond_range\": true}";
 }
 
 std::string Point(const std::optional<ModelPoint>& p)
@@ -28,21 +38,43 @@ std::string Point(const std::optional<ModelPoint>& p)
     return p ? Point(*p) : "null";
 }
 
-// --- Travel times ---------------------------------------------------------
-std::string Text(const std::string& text)
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string JsonString(const std::string& text)
 {
     std::string out = "\"";
     for (const char c : text) {
-        if (c == '"' || c == '\\')
+        if (c == '"' || c == '\\') {
             out += '\\';
-        out += c;
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[(c >> 4) & 0xf];
+            out += kHex[c & 0xf];
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
 }
 
+// The sentences of ResultWarnings and, with travel times, theirs.
+std::string Warnings(const FlowResults& results, const TravelTimes* times)
+{
+    std::vector<std::string> warnings = ResultWarnings(results);
+    if (times)
+        for (const std::string& warning : TravelTimeWarnings(*times))
+            warnings.push_back(warning);
+    std::string json = "[";
+    for (std::size_t k = 0; k < warnings.size(); ++k)
+        json += (k == 0 ? "" : ", ") + JsonString(warnings[k]);
+    return json + "]";
+}
+
+// --- Travel times ---------------------------------------------------------
 std::string Name(const char* name)
 {
-    return *name ? Text(name) : "null";
+    return *name ? JsonString(name) : "null";
 }
 
 std::string Time(const std::optional<double>& time)
@@ -59,17 +91,10 @@ std::string Distribution(const std::optional<TravelTimeDistribution>& d)
            ", \"p75\": " + JsonNumber(d->p75) + ", \"p95\": " + JsonNumber(d->p95) + "}";
 }
 
-std::string TravelTimeKeys(const FlowResults& results, const TravelTimes& times)
+std::string TravelTimeKeys(const TravelTimes& times)
 {
-    std::vector<std::string> warnings = ResultWarnings(results);
-    for (const std::string& warning : TravelTimeWarnings(times))
-        warnings.push_back(warning);
-    std::string list;
-    for (std::size_t k = 0; k < warnings.size(); ++k)
-        list += (k == 0 ? "" : ", ") + Text(warnings[k]);
     return ",\n \"travel_time_to_left_drain\": " + Distribution(times.toLeftDrain) +
-           ",\n \"travel_time_to_right_drain\": " + Distribution(times.toRightDrain) +
-           ",\n \"warnings\": [" + list + "]";
+           ",\n \"travel_time_to_right_drain\": " + Distribution(times.toRightDrain);
 }
 
 std::string PointTimeKeys(const PointTravelTimes& times)
@@ -88,7 +113,7 @@ std::string Probe(const std::optional<ProbeValues>& values, const PointTravelTim
            ", \"head\": " + JsonNumber(values->head) +
            ", \"stream_function\": " + JsonNumber(values->streamFunction) +
            ", \"pressure_head\": " + JsonNumber(values->pressureHead) +
-           ", \"specific_discharge\": " + Point(values->specificDischarge) +
+           ", \"specific_discharge\": " + Vector(values->specificDischarge) +
            (times ? PointTimeKeys(*times) : std::string()) + "}";
 }
 
@@ -105,9 +130,14 @@ std::string ResultsJson(const GeneralData& data, const FlowResults& results,
                        ",\n \"infiltration_to_left_drain\": " +
                        JsonNumber(results.infiltrationToLeftDrain) +
                        ",\n \"infiltration_to_right_drain\": " +
-                       JsonNumber(results.infiltrationToRightDrain);
+                       JsonNumber(results.infiltrationToRightDrain) +
+                       ",\n \"left_drain_inner_end\": " + Point(results.leftDrainInnerEnd) +
+                       ",\n \"right_drain_inner_end\": " + Point(results.rightDrainInnerEnd) +
+                       ",\n \"valid\": " + (results.valid ? "true" : "false");
     if (travelTimes)
-        json += TravelTimeKeys(results, travelTimes->distributions);
+        json += TravelTimeKeys(travelTimes->distributions);
+    json += ",\n \"warnings\": " +
+            Warnings(results, travelTimes ? &travelTimes->distributions : nullptr);
     if (probes) {
         json += ",\n \"probes\": [";
         for (std::size_t k = 0; k < probes->size(); ++k)

@@ -1,11 +1,14 @@
 #include "PrintedReport.h"
 
+#include "CanvasText.h"
 #include "DevicePixel.h"
 #include "DivideMarks.h"
 #include "IsochroneOverlay.h"
 #include "FlowNetFigure.h"
 #include "FlowResults.h"
 #include "NumberFormat.h"
+#include "ResultTexts.h"
+#include "ResultWarnings.h"
 
 #include <cmath>
 
@@ -18,32 +21,6 @@ const char* const kReportNotice =
     "Results are for guidance; check them against the assumptions of the model.";
 
 const char* const kFlowNetHeading = "Potential lines and stream lines";
-
-namespace {
-
-// Three decimals; a value too large for a line of the page (extreme
-// parameter sets put the stagnation point very far out) in powers of ten.
-std::string ResultNumber(double value)
-{
-    if (!std::isfinite(value))
-        return "none";
-    if (std::fabs(value) < 1e6)
-        return FormatFixed(value, 0, 3);
-    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    double mantissa = value / std::pow(10.0, exponent);
-    if (std::fabs(std::round(mantissa * 1000.0)) >= 10000.0) { // 9.9996 shows as 10.000
-        mantissa /= 10.0;
-        ++exponent;
-    }
-    return FormatFixed(mantissa, 0, 3) + "e" + std::to_string(exponent);
-}
-
-std::string PointText(const char* name, const ModelPoint& p)
-{
-    return std::string(name) + ": x/L = " + ResultNumber(p.x) + ", y/L = " + ResultNumber(p.y);
-}
-
-} // namespace
 
 int PrintPageHeader(ReportPage& page)
 {
@@ -100,18 +77,7 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
     const int headingEnd = page.LeftMargin + canvas.TextWidth(kFlowNetHeading) + gap;
     const int x = headingEnd > page.PageWidth / 2 ? headingEnd : page.PageWidth / 2;
 
-    const FlowResults results = ComputeResults(data);
-    std::string lines[5];
-    lines[0] = results.divide ? PointText("Divide", *results.divide) : "Divide: none";
-    if (results.stagnationPoint)
-        lines[1] = "Stagnation point: x/L = " + ResultNumber(results.stagnationPoint->x);
-    else if (results.stagnationAt)
-        lines[1] = "Stagnation point: x/L out of range";
-    else
-        lines[1] = "Stagnation point: none";
-    lines[2] = PointText("Water-table top", results.waterTableTop);
-    lines[3] = "Left drain takes Q/kL = " + ResultNumber(results.infiltrationToLeftDrain);
-    lines[4] = "Right drain takes Q/kL = " + ResultNumber(results.infiltrationToRightDrain);
+    const std::vector<std::string> lines = ReportResultLines(ComputeResults(data));
 
     canvas.TextOut(x, top, "Results");
     canvas.SetFont(FontDialog2);
@@ -139,8 +105,21 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
     const int hmax = TruncToPixel(static_cast<long double>(page.PageHeight) -
                                   static_cast<long double>(1.2) * y);
     const int side = hmax < wmax ? hmax : wmax;
+    page.BlockLeft = page.LeftMargin;
+    page.BlockTop = page.PageHeight;
+    page.FigureSide = 0;
     if (side <= 0)
-        return; // the heading sits too low for any figure
+        return; // the heading sits too low for any figure, or any block
+    if (side < wmax && page.PageHeight - (y + side) < 10 * hb) {
+        // A short, wide page: the blocks go beside the square.
+        page.BlockLeft = page.LeftMargin + side + 2 * canvas.TextWidth("x");
+        page.BlockTop = y;
+    } else {
+        page.BlockTop = y + side + hb;
+    }
+    page.FigureLeft = page.LeftMargin;
+    page.FigureTop = y;
+    page.FigureSide = side;
 
     FigureLayout layout;
     layout.left = page.LeftMargin;
@@ -153,6 +132,37 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
         DrawDivideMarks(canvas, data, layout);
 }
 
+void PrintBlock(ReportPage& page, const std::string& title, const std::vector<std::string>& lines)
+{
+    Canvas& canvas = page.canvas;
+    canvas.SetFont(FontDialog2);
+    const int hb = canvas.TextHeight("W");
+    const int width = page.PageWidth - page.BlockLeft;
+    canvas.SetFont(FontDialog1);
+    // What does not fit on the page is left out, as the figure is.
+    if (page.BlockTop + canvas.TextHeight("W") <= page.PageHeight)
+        canvas.TextOut(page.BlockLeft, page.BlockTop, title);
+    canvas.SetFont(FontDialog2);
+    int y = page.BlockTop + 2 * hb;
+    for (const std::string& text : lines) {
+        for (const std::string& line : BreakText(canvas, text, width)) {
+            if (y + hb <= page.PageHeight)
+                canvas.TextOut(page.BlockLeft, y, line);
+            y += hb;
+        }
+    }
+    page.BlockTop = y + hb;
+}
+
+void PrintDrains(ReportPage& page, const GeneralData& data)
+{
+    const FlowResults results = ComputeResults(data);
+    std::vector<std::string> lines = ReportDrainLines(results);
+    for (const std::string& sentence : ResultWarnings(results))
+        lines.push_back(sentence);
+    PrintBlock(page, "Drains", lines);
+}
+
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
                      const GeneralData& data, bool markDivide, bool isochrones)
 {
@@ -162,7 +172,15 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
     page.PageNumber = pageNumber;
     page.LeftMargin = pageWidth / 20;
     const int y = PrintGeneralData(page, data);
-    PrintFlowNet(page, data, y, markDivide, isochrones);
+    PrintFlowNet(page, data, y, false, isochrones);
+    PrintDrains(page, data);
+    if (markDivide && page.FigureSide > 0) {
+        FigureLayout layout;
+        layout.left = page.FigureLeft;
+        layout.top = page.FigureTop;
+        layout.side = page.FigureSide;
+        DrawDivideMarks(canvas, data, layout);
+    }
 }
 
 } // namespace brelloc

@@ -7,6 +7,7 @@
 #include "KeyboardCommands.h"
 #include "PanelNotes.h"
 #include "PainterCanvas.h"
+#include "PicTeXLoad.h"
 #include "PicTeXWriter.h"
 #include "PrintedReport.h"
 #include "ReadingWarning.h"
@@ -150,6 +151,7 @@ void TFormBrelloc::CreateComponents()
     connect(SpeedButtonTex, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonTexClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonHelpClick);
     connect(GeneralHelp, &QToolButton::clicked, this, &TFormBrelloc::GeneralHelpClick);
+    connect(Results->ResultsHelp, &QToolButton::clicked, this, &TFormBrelloc::ResultsHelpClick);
 }
 
 void TFormBrelloc::CreateKeyboardCommands()
@@ -167,6 +169,7 @@ void TFormBrelloc::CreateKeyboardCommands()
         {SpeedButtonTex, QKeySequence(Qt::CTRL | Qt::Key_S), &TFormBrelloc::SpeedButtonTexClick},
         {SpeedButtonHelp, QKeySequence(Qt::Key_F1), &TFormBrelloc::SpeedButtonHelpClick},
         {GeneralHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1), &TFormBrelloc::GeneralHelpClick},
+        {Results->ResultsHelp, QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormBrelloc::ResultsHelpClick},
     };
     for (const auto& command : commands) {
         Commands->Add(command.keys, [this, handler = command.handler]() { (this->*handler)(); });
@@ -310,6 +313,7 @@ void TFormBrelloc::ShowGeneralData()
     MainGrid->SetCell(1, RowXmaxL, Text(RowText(data_, RowXmaxL)));
     MainGrid->SetCell(1, RowSquares, Text(RowText(data_, RowSquares)));
     Results->Show(ComputeResults(data_));
+    Results->ShowTravelTimes(ComputeTravelTimes(data_));
     probe_.emplace(data_);
     ClearScreenPlot();
 }
@@ -419,6 +423,10 @@ void TFormBrelloc::SpeedButtonTexClick()
             const ExportResult result = WritePicTeXFile(data_, path);
             if (!result.ok)
                 showMessage_(this, MessageKind::Error, QString::fromLocal8Bit(result.error.c_str()));
+            else if (const std::string tooLarge = PicTeXTooLargeWarning(data_); !tooLarge.empty())
+                showMessage_(this, MessageKind::Warning,
+                             QStringLiteral("%1 was written, but %2")
+                                 .arg(SaveDialog1.FileName, QString::fromStdString(tooLarge)));
         }
     }
     ClearScreenPlot();
@@ -432,6 +440,11 @@ void TFormBrelloc::SpeedButtonHelpClick()
 void TFormBrelloc::GeneralHelpClick()
 {
     showMessage_(this, MessageKind::Plain, Text(GeneralDataMessage()));
+}
+
+void TFormBrelloc::ResultsHelpClick()
+{
+    showMessage_(this, MessageKind::Plain, Text(ResultsMessage()));
 }
 
 void TFormBrelloc::ClearScreenPlot()

@@ -98,6 +98,7 @@ public:
     void SpeedButtonTexClick();
     void SpeedButtonHelpClick();
     void GeneralHelpClick();
+    void ResultsHelpClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

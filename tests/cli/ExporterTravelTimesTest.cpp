@@ -144,7 +144,7 @@ TEST(ExporterTravelTimes, WithoutTheOptionNothingIsAdded)
     TempFolder folder;
     const ProgramRun run = Export(folder, {"--results", "-", "--probe", "0.5,-0.5"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* key : {"travel_time", "warnings", "\"age\"", "time_to_drain", "\"drain\""})
+    for (const char* key : {"travel_time", "\"age\"", "time_to_drain", "\"drain\""})
         EXPECT_EQ(run.out.find(key), std::string::npos) << key;
 }
 

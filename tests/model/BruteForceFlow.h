@@ -57,6 +57,16 @@ double OutflowOnWaterTable(const GeneralData& data, double xi);
 
 namespace brelloc {
 
+// The farthest point a drain's boundary reaches into the flow region, found by
+// scanning MapX along the edge xi = 1 (left: its largest x) or xi = 0 (right:
+// its smallest x) for eta from 0 to depth and refining the best sample by
+// golden-section search.
+ModelPoint DrainInnerEndByScan(const GeneralData& data, bool left, double depth = 4.0);
+
+} // namespace brelloc
+
+namespace brelloc {
+
 // Travel time by Runge-Kutta (Dormand-Prince 5(4), adaptive) along the
 // specific discharge from the differences above: the particle moves in the
 // physical plane with dz/dt = q/k; its position is kept by its parameter

@@ -8,9 +8,12 @@
 #include "TravelTimes.h"
 #include "UnitBrelloc.h"
 #include "PanelNotes.h"
+#include "ResultsPageTable.h"
+#include "StringGrid.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -26,12 +29,13 @@ class TravelTimesWindowTest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void boxBesideMarkTheDivide();
+    void boxAndRowsOnTheirPage();
     void calculateDrawsIsochronesOnlyWhenChecked();
     void probeAddsAgeAndTimeToDrain();
     void readingTexts();
 
 private:
+    void ShowTravelTimesPage();
     std::unique_ptr<TFormBrelloc> form;
 };
 
@@ -50,17 +54,45 @@ void TravelTimesWindowTest::cleanup()
     form.reset();
 }
 
-void TravelTimesWindowTest::boxBesideMarkTheDivide()
+void TravelTimesWindowTest::ShowTravelTimesPage()
 {
-    const ResultsBlock* block = form->Results;
+    form->Results->ShowPage(ResultsBlock::TravelTimesPage);
+    QVERIFY(form->Results->TravelTimes->isVisible());
+}
+
+// The "Travel times" page: each drain's median and mean, and the box below
+// them.
+void TravelTimesWindowTest::boxAndRowsOnTheirPage()
+{
+    ResultsBlock* block = form->Results;
+    QCOMPARE(block->PageTitle(ResultsBlock::TravelTimesPage), QStringLiteral("Travel times"));
     QCOMPARE(block->TravelTimes->text(), QStringLiteral("Travel times"));
     QVERIFY(!block->TravelTimes->isChecked());
     QCOMPARE(block->TravelTimes->focusPolicy(), Qt::NoFocus);
-    QVERIFY(block->ResultsPanel->geometry().contains(block->TravelTimes->geometry()));
-    // Between the title and the other box, overlapping neither.
-    QVERIFY(block->TravelTimes->x() > block->ResultsLabel->x() + block->ResultsLabel->width());
-    QVERIFY(block->TravelTimes->x() + block->TravelTimes->width() <= block->MarkDivide->x());
-    QCOMPARE(block->TravelTimes->y(), block->MarkDivide->y());
+    QVERIFY(!block->TravelTimes->isVisible());
+    ShowTravelTimesPage();
+    QWidget* page = block->PageAt(ResultsBlock::TravelTimesPage);
+    QVERIFY(page->rect().contains(block->TravelTimes->geometry()));
+    QVERIFY(block->TravelTimes->y() >= block->TravelTimesTable->height());
+
+    GeneralData data;
+    InitDefaults(data);
+    UpdateDerived(data);
+    const auto rows = TravelTimeRows(ComputeTravelTimes(data));
+    for (int row = 0; row < kTravelTimeRows; ++row) {
+        QCOMPARE(block->TravelTimesTable->Cell(0, row), QString::fromLatin1(rows[row].label));
+        QCOMPARE(block->TravelTimesTable->Cell(1, row), QString::fromStdString(rows[row].first));
+        QCOMPARE(block->TravelTimesTable->Cell(2, row), QString::fromStdString(rows[row].second));
+    }
+    QCOMPARE(block->TravelTimesTable->Cell(1, 1), QStringLiteral("0.884"));
+    QCOMPARE(block->TravelTimesTable->Cell(2, 1), QStringLiteral("7.136"));
+
+    // They follow every commit: H/L 0, infinite means.
+    form->MainGrid->Editor()->selectAll();
+    QTest::keyClicks(form->MainGrid->Editor(), "0");
+    QTest::keyClick(form->MainGrid->Editor(), Qt::Key_Return);
+    QCOMPARE(block->TravelTimesTable->Cell(2, 0), QStringLiteral("infinite"));
+    QCOMPARE(block->TravelTimesTable->Cell(2, 1), QStringLiteral("infinite"));
 }
 
 void TravelTimesWindowTest::calculateDrawsIsochronesOnlyWhenChecked()
@@ -76,6 +108,7 @@ void TravelTimesWindowTest::calculateDrawsIsochronesOnlyWhenChecked()
     const QImage plain = form->ShownPlot().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(bluePixels(plain), 0);
 
+    ShowTravelTimesPage();
     QTest::mouseClick(form->Results->TravelTimes, Qt::LeftButton);
     QVERIFY(form->Results->TravelTimesChecked());
     QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
@@ -96,6 +129,7 @@ void TravelTimesWindowTest::calculateDrawsIsochronesOnlyWhenChecked()
 
 void TravelTimesWindowTest::probeAddsAgeAndTimeToDrain()
 {
+    ShowTravelTimesPage();
     QTest::mouseClick(form->Results->TravelTimes, Qt::LeftButton);
     QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
     const int side = form->ShownPlot().width();

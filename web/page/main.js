@@ -12,13 +12,14 @@
 
     const probe = byId('Probe');
     const resultsGrid = byId('ResultsGrid');
+    const validity = byId('Validity');
     // Travel times: the box adds rows to the results, isochrones to the
     // next figure and ages to the probe.
     const travelTimes = byId('TravelTimes');
     const travelTimesChecked = function () { return travelTimes.checked; };
     travelTimes.addEventListener('mousedown', function (event) { event.preventDefault(); });
     travelTimes.addEventListener('change', function () {
-      Brelloc.Results.show(resultsGrid, model, travelTimes.checked);
+      Brelloc.Results.show(resultsGrid, validity, model, travelTimes.checked);
       probe.classList.toggle('with-times', travelTimes.checked);
     });
 
@@ -27,7 +28,7 @@
       plot.hidden = true;
       plot.replaceChildren(caption);
       Brelloc.Results.clearProbe(probe);
-      Brelloc.Results.show(resultsGrid, model, travelTimes.checked);
+      Brelloc.Results.show(resultsGrid, validity, model, travelTimes.checked);
     }
     Brelloc.Results.attachProbe(plot, probe, model, travelTimesChecked);
 
@@ -41,6 +42,7 @@
       if (travelTimes.checked)
         Brelloc.Figure.addIsochrones(svg, model.isochrones(), model.xmax());
       plot.replaceChildren(caption, svg);
+      Brelloc.Results.notePlot(plot, model);
       plot.hidden = false;
       performance.measure('calculate', 'calculate-start');
     }
@@ -56,7 +58,8 @@
       SpeedButtonSvg: function () { Brelloc.Downloads.saveSvg(model); },
       SpeedButtonPng: function () { return Brelloc.Downloads.savePng(model); },
       SpeedButtonHelp: function () { Brelloc.Help.showProgram(byId('MessageBox'), model); },
-      GeneralHelp: function () { Brelloc.Help.showGeneralData(byId('MessageBox'), model); }
+      GeneralHelp: function () { Brelloc.Help.showGeneralData(byId('MessageBox'), model); },
+      ResultsHelp: function () { Brelloc.Help.showResults(byId('MessageBox'), model); }
     };
     Object.keys(actions).forEach(function (id) {
       const button = byId(id);

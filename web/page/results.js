@@ -3,26 +3,41 @@
 (function (global) {
   'use strict';
 
-  // With travelTimes, each drain's median and mean travel time follow.
-  function show(table, model, travelTimes) {
+  // The rows as the desktop's pages have them (ratios, then drains; with
+  // travelTimes, each drain's median and mean travel time last), and the
+  // sentence outside the valid range in the note under the table.
+  function show(table, note, model, travelTimes) {
     const body = table.tBodies[0];
     body.replaceChildren();
-    const add = function (name, value) {
+    const add = function (cells) {
       const row = body.insertRow();
-      const header = document.createElement('th');
-      header.scope = 'row';
-      header.textContent = name;
-      row.appendChild(header);
-      row.insertCell().textContent = value;
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = cells[0];
+      row.appendChild(name);
+      row.insertCell().textContent = cells[1];
+      row.insertCell().textContent = cells[2];
     };
-    model.resultsTexts().forEach(function (pair) { add(pair[0], pair[1]); });
-    if (travelTimes) {
-      model.travelTimesTexts().forEach(function (row) {
-        const drain = row[0].replace(/ median, mean$/, '');
-        add(drain + ' median, n L/k', row[1]);
-        add(drain + ' mean, n L/k', row[2] || row[1]);
-      });
-    }
+    model.resultsTexts().forEach(add);
+    if (travelTimes)
+      model.travelTimesTexts().forEach(add);
+    const validity = model.validityText();
+    note.textContent = validity;
+    note.hidden = validity === '';
+  }
+
+  // The same sentence over the drawn figure, in the lower half that the net
+  // leaves free outside the valid range.
+  function notePlot(plot, model) {
+    const validity = model.validityText();
+    if (validity === '')
+      return;
+    const note = document.createElement('p');
+    note.className = 'plot-note';
+    note.id = 'PlotNote';
+    note.setAttribute('role', 'note');
+    note.textContent = validity;
+    plot.appendChild(note);
   }
 
   // Follows the pointer over the figure, at most once a frame.
@@ -64,5 +79,5 @@
   }
 
   const Brelloc = global.Brelloc = global.Brelloc || {};
-  Brelloc.Results = { show: show, attachProbe: attachProbe, clearProbe: clear };
+  Brelloc.Results = { show: show, notePlot: notePlot, attachProbe: attachProbe, clearProbe: clear };
 })(window);

@@ -1,6 +1,7 @@
 #include "ResultTexts.h"
 
 #include "NumberFormat.h"
+#include "ResultWarnings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,9 +11,9 @@ namespace brelloc {
 std::string ResultNumber(double value)
 {
     if (std::isnan(value))
-        return "nan";
+        return kNoneText;
     if (std::isinf(value))
-        return value > 0 ? "inf" : "-inf";
+        return kBeyondRangeText;
     std::string text = FormatFixed(value, 0, 3);
     const std::size_t wholeDigits = text.find('.') - (text[0] == '-' ? 1 : 0);
     if (wholeDigits > 4) {
@@ -35,20 +36,68 @@ ResultRow PointRow(const char* label, const std::optional<ModelPoint>& point)
     return {label, ResultNumber(point->x), ResultNumber(point->y)};
 }
 
+// A point's line of the report: "Name: x/L = 0.123, y/L = 0.456" or
+// "Name: none".
+std::string PointLine(const char* name, const std::optional<ModelPoint>& point)
+{
+    if (!point)
+        return std::string(name) + ": " + kNoneText;
+    return std::string(name) + ": x/L = " + ResultNumber(point->x) + ", y/L = " + ResultNumber(point->y);
+}
+
 } // namespace
 
 std::array<ResultRow, kResultRows> ResultRows(const FlowResults& results)
 {
     ResultRow stagnation = PointRow("Stagnation x/L, y/L", results.stagnationPoint);
-    if (!results.stagnationPoint && results.stagnationAt) {
+    if (results.stagnationAt &&
+        (!results.stagnationPoint || std::isinf(results.stagnationPoint->x))) {
         // It exists, but so far out along the left drain that its x is
         // beyond the range of a double.
-        stagnation.first = kOffScaleText;
+        stagnation.first = kBeyondRangeText;
     }
     return {PointRow("Divide x/L, y/L", results.divide), stagnation,
             PointRow("Water-table top x/L, y/L", results.waterTableTop),
             ResultRow{"Infiltration left, right", ResultNumber(results.infiltrationToLeftDrain),
                       ResultNumber(results.infiltrationToRightDrain)}};
+}
+
+std::array<ResultRow, kDrainRows> DrainRows(const FlowResults& results)
+{
+    return {PointRow("Left inner end x/L, y/L", results.leftDrainInnerEnd),
+            PointRow("Right inner end x/L, y/L", results.rightDrainInnerEnd),
+            ResultRow{"Valid range, N/k < 1", results.valid ? "yes" : "no", std::string()}};
+}
+
+std::string ValidityText(const FlowResults& results)
+{
+    std::string text;
+    for (const std::string& sentence : ResultWarnings(results))
+        text += (text.empty() ? "" : " ") + sentence;
+    return text;
+}
+
+std::vector<std::string> ReportResultLines(const FlowResults& results)
+{
+    std::string stagnation = "Stagnation point: ";
+    if (results.stagnationPoint)
+        stagnation += "x/L = " + ResultNumber(results.stagnationPoint->x);
+    else if (results.stagnationAt)
+        stagnation += std::string("x/L = ") + kBeyondRangeText;
+    else
+        stagnation += kNoneText;
+    return {PointLine("Divide", results.divide), stagnation,
+            PointLine("Water-table top", results.waterTableTop),
+            "Left drain takes Q/kL = " + ResultNumber(results.infiltrationToLeftDrain),
+            "Right drain takes Q/kL = " + ResultNumber(results.infiltrationToRightDrain)};
+}
+
+std::vector<std::string> ReportDrainLines(const FlowResults& results)
+{
+    const ResultRow valid = DrainRows(results)[2];
+    return {PointLine("Left drain's inner end", results.leftDrainInnerEnd),
+            PointLine("Right drain's inner end", results.rightDrainInnerEnd),
+            std::string(valid.label) + ": " + valid.first};
 }
 
 std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& values)
@@ -62,6 +111,7 @@ std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& val
            "  q/k " + ResultNumber(discharge);
 }
 
+// --- Travel times ---------------------------------------------------------
 std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times)
 {
     const auto row = [](const char* label, const std::optional<TravelTimeDistribution>& d) {
@@ -94,5 +144,7 @@ std::string TravelTimesReading(const PointTravelTimes& times)
         text += " (right)";
     return text + "  n L/k";
 }
+
+// --- end of travel times ---------------------------------------------------
 
 } // namespace brelloc
