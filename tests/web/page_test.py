@@ -494,15 +494,14 @@ class TravelTimesTest(PageTest):
         # Clicking the box leaves the keyboard in the grid.
         self.assertEqual(self.active_id(), "RowValue0")
         rows = self.driver.find_elements(By.CSS_SELECTOR, "#ResultsGrid tr")
-        self.assertEqual(len(rows), plain_rows + 4)
+        self.assertEqual(len(rows), plain_rows + 2)
         native = self.native_travel_times()
         expected = []
         for drain, name in (("left", "Left drain"), ("right", "Right drain")):
             d = native[f"travel_time_to_{drain}_drain"]
-            expected += [(f"{name} median, n L/k", "%.3f" % d["p50"]),
-                         (f"{name} mean, n L/k", "%.3f" % d["mean"])]
-        shown = [(r.find_element(By.TAG_NAME, "th").text, r.find_element(By.TAG_NAME, "td").text)
-                 for r in rows[plain_rows:]]
+            expected.append([f"{name} median, mean", "%.3f" % d["p50"], "%.3f" % d["mean"]])
+        shown = [[r.find_element(By.TAG_NAME, "th").text] +
+                 [cell.text for cell in r.find_elements(By.TAG_NAME, "td")] for r in rows[plain_rows:]]
         self.assertEqual(shown, expected)
 
         self.click("SpeedButtonCalc")
