@@ -61,22 +61,4 @@ void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout&
     DrawIsochrones(canvas, data, layout, ComputeIsochrones(data));
 }
 
-void GroupIsochronesInSvg(std::string& svg)
-{
-    // The painter opens a group for each change of pen; the isochrones' are
-    // the ones whose stroke or fill is their colour.
-    const std::string colour = "#0050c8";
-    const std::size_t first = svg.find(colour);
-    if (first == std::string::npos)
-        return;
-    const std::size_t start = svg.rfind("<g ", first);
-    const std::size_t last = svg.rfind(colour);
-    const std::size_t lastGroup = svg.rfind("<g ", last);
-    const std::size_t end = svg.find("</g>", lastGroup);
-    if (start == std::string::npos || lastGroup == std::string::npos || end == std::string::npos)
-        return;
-    svg.insert(end + 4, "\n</g>");
-    svg.insert(start, "<g id=\"isochrones\">\n");
-}
-
 } // namespace brelloc

@@ -10,7 +10,7 @@
 namespace brelloc {
 
 // The colour of the lines of equal age, apart from the black net and the red
-// divide marks. SVG figures find the isochrones by it (group "isochrones").
+// divide marks.
 constexpr Rgb kIsochroneColor = 0x0050C8;
 
 // "0.2", "5", "1000": a level as the legend writes it.
@@ -23,10 +23,5 @@ std::string IsochroneLevelText(double level);
 void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout,
                     const Isochrones& isochrones);
 void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout);
-
-// Puts the isochrones' elements of an SVG figure (those drawn in their
-// colour, which the painter writes one after the other) into one group with
-// id "isochrones". An SVG without them is left as it is.
-void GroupIsochronesInSvg(std::string& svg);
 
 } // namespace brelloc

@@ -186,7 +186,7 @@ TEST(ExporterTravelTimes, IsochronesOnTheFigures)
                               "400"}).exitCode, 0);
 
     const std::string svg = test::ReadWholeFile(with + ".svg");
-    const std::size_t group = svg.find("<g id=\"isochrones\">");
+    const std::size_t group = svg.find("<g id=\"isochrones\"");
     ASSERT_NE(group, std::string::npos);
     // Every element in their colour lies inside the group, which holds lines.
     const std::size_t groupEnd = svg.find("</g>\n</g>", group);
@@ -194,7 +194,7 @@ TEST(ExporterTravelTimes, IsochronesOnTheFigures)
     EXPECT_GT(svg.find("#0050c8"), group);
     EXPECT_LT(svg.rfind("#0050c8"), groupEnd);
     const std::string inside = svg.substr(group, groupEnd - group);
-    EXPECT_NE(inside.find("<polyline"), std::string::npos);
+    EXPECT_NE(inside.find("<path data-level="), std::string::npos);
     EXPECT_NE(inside.find("Age, n L/k:"), std::string::npos);
 
     const std::string plain = test::ReadWholeFile(without + ".svg");

@@ -550,8 +550,9 @@ class TravelTimesTest(PageTest):
         self.click("SpeedButtonCalc")
         svg = self.driver.find_element(By.CSS_SELECTOR, "#Plot svg")
         group = svg.find_element(By.CSS_SELECTOR, "g#isochrones")
-        self.assertGreater(int(group.find_element(By.TAG_NAME, "path").get_attribute("data-lines")), 5)
-        self.assertIn("Age, n L/k: 0.2 0.5 1 2 5", group.find_element(By.TAG_NAME, "text").text)
+        self.assertGreater(len(group.find_elements(By.CSS_SELECTOR, "path[data-level]")), 5)
+        legend = " ".join(text.text for text in group.find_elements(By.TAG_NAME, "text"))
+        self.assertIn("Age, n L/k: 0.2 0.5 1 2 5", legend)
 
         side = svg.size["width"]
         probe = self.by_id("Probe")

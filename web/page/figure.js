@@ -18,12 +18,14 @@
   // The whole figure as an element of the page. options.background false
   // leaves out the aqua square (the printed report has none); options.size
   // keeps the width and height of a file of its own; options.annotate adds
-  // the frame, ticks, title and legend.
+  // the frame, ticks, title and legend, options.isochrones the lines of equal
+  // age with their legend (group "isochrones").
   function build(model, options) {
     options = options || {};
     const text = model.figureSvg(options.size || SIDE, {
       annotate: options.annotate,
       markDivide: options.markDivide,
+      isochrones: options.isochrones,
       background: options.background === false ? null : colour('--plot', '#00ffff')
     });
     const parsed = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
@@ -36,41 +38,6 @@
     if (options.label)
       svg.setAttribute('aria-label', options.label);
     return svg;
-  }
-
-  // Travel times: the lines of equal age over a figure built by build(), in
-  // a group of their own (id "isochrones") with a small legend of their ages
-  // in the top left corner. Points outside the window |x|, |y| <= Xmax/L
-  // break a line, as on the desktop.
-  function addIsochrones(svg, isochrones, xmax) {
-    const half = Math.floor(SIDE / 2);
-    const scale = SIDE * 0.4 / xmax;
-    const colourOfLines = colour('--isochrone', '#0050c8');
-    const group = element('g', { id: 'isochrones' });
-    let d = '';
-    isochrones.lines.forEach(function (line) {
-      let down = false;
-      line.points.forEach(function (p) {
-        if (!(Math.abs(p[0]) <= xmax && Math.abs(p[1]) <= xmax)) {
-          down = false;
-          return;
-        }
-        d += (down ? 'L' : 'M') + round(half + scale * p[0]) + ' ' + round(half - scale * p[1]);
-        down = true;
-      });
-    });
-    group.appendChild(element('path', { d: d, 'data-part': 'isochrones',
-                                        'data-lines': isochrones.lines.length, fill: 'none',
-                                        stroke: colourOfLines, 'stroke-width': 1,
-                                        'vector-effect': 'non-scaling-stroke' }));
-    const legend = element('text', { x: 60, y: 60 + FONT_SIZE, fill: colour('--ink', '#000000'),
-                                     stroke: 'none' });
-    legend.textContent = 'Age, n L/k: ' + isochrones.levels.map(function (level) {
-      return String(Number(level.toPrecision(12)));
-    }).join(' ');
-    group.appendChild(legend);
-    svg.appendChild(group);
-    return group;
   }
 
   // The model point under a position of the page (client coordinates) over
@@ -87,5 +54,5 @@
   }
 
   const Brelloc = global.Brelloc = global.Brelloc || {};
-  Brelloc.Figure = { build: build, modelPoint: modelPoint, addIsochrones: addIsochrones, SIDE: SIDE };
+  Brelloc.Figure = { build: build, modelPoint: modelPoint, SIDE: SIDE };
 })(window);

@@ -37,9 +37,8 @@
 
     function calculate() {
       performance.mark('calculate-start');
-      const svg = Brelloc.Figure.build(model, { label: 'Flow net of the general data' });
-      if (travelTimes.checked)
-        Brelloc.Figure.addIsochrones(svg, model.isochrones(), model.xmax());
+      const svg = Brelloc.Figure.build(model, { label: 'Flow net of the general data',
+                                                isochrones: travelTimes.checked });
       plot.replaceChildren(caption, svg);
       Brelloc.Results.notePlot(plot, model);
       plot.hidden = false;

@@ -53,13 +53,14 @@
   };
 
   // The figure of the committed values as the exporter's SVG text: size
-  // pixels square, options.markDivide, options.annotate, and
-  // options.background, "#rrggbb" or none.
+  // pixels square, options.markDivide, options.annotate, options.isochrones
+  // (the lines of equal age) and options.background, "#rrggbb" or none.
   Model.prototype.figureSvg = function (size, options) {
     options = options || {};
     const background = options.background ? parseInt(options.background.slice(1), 16) : -1;
     return this.lastText(this.module._brelloc_figure_svg(size, options.markDivide ? 1 : 0,
-                                                         options.annotate ? 1 : 0, background));
+                                                         options.annotate ? 1 : 0, background,
+                                                         options.isochrones ? 1 : 0));
   };
 
   // The TikZ figure of the committed values, as bytes.

@@ -171,12 +171,13 @@ EMSCRIPTEN_KEEPALIVE const double* brelloc_trace_data()
 // with markDivide and annotate as the exporter's options. Its length is
 // brelloc_text_length.
 EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, int annotate,
-                                                    int background)
+                                                    int background, int isochrones)
 {
     FigureSvgOptions options;
     options.size = size;
     options.markDivide = markDivide != 0;
     options.annotate = annotate != 0;
+    options.isochrones = isochrones != 0;
     if (background < 0) {
         options.background.clear();
     } else {
