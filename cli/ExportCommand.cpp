@@ -41,7 +41,8 @@ TexFigureText FigureText(const ExportOptions& options)
 
 std::string Results(const GeneralData& data, const ExportOptions& options)
 {
-    return options.probing ? ResultsJson(data, options.probes) : ResultsJson(data);
+    return options.probing ? ResultsJson(data, options.probes, options.travelTimes)
+                           : ResultsJson(data, std::nullopt, options.travelTimes);
 }
 
 // Only the PicTeX text and the results go to standard output; the parser
@@ -150,6 +151,10 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     // What the results JSON says in "warnings", said whatever is written.
     for (const std::string& warning : ResultWarnings(ComputeResults(data)))
         std::fprintf(err, "brelloc-export: warning: %s\n", warning.c_str());
+    // Travel times: what the results say about them, on stderr as well.
+    if (options.travelTimes)
+        for (const std::string& warning : TravelTimeWarnings(ComputeTravelTimes(data)))
+            std::fprintf(err, "brelloc-export: warning: %s\n", warning.c_str());
 
     int code = ExitOk;
     bool figureWarned = false;

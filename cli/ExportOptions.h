@@ -2,6 +2,7 @@
 
 #include "PlotSink.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,12 @@ struct ExportOptions {
     bool hasCaption = false; // --caption given: their caption text
     std::string caption;
     // --- end of figures for papers and the net as data
+    // --- Travel times ------------------------------------------------------
+    bool travelTimes = false; // --travel-times: travel-time distributions and probe ages in the results
+    bool isochrones = false;  // --isochrones: lines of equal age on the SVG, PNG and report figures
+    // --porosity N (0 < N <= 1): the times in days, with site values only.
+    std::optional<double> porosity;
+    // --- end of travel times -----------------------------------------------
 
     // Whether an output needs Qt's rendering (and so a QGuiApplication).
     bool NeedsRendering() const;

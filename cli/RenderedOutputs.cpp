@@ -81,13 +81,13 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
         return WriteReportPdf(data, request.path, QPageSize(PageSizeOf(options.paper)),
                               options.landscape ? QPageLayout::Landscape
                                                 : QPageLayout::Portrait,
-                              options.markDivide);
+                              options.markDivide, options.isochrones);
     case OutputKind::FigureSvg:
         return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,
-                              options.annotate);
+                              options.annotate, options.isochrones);
     case OutputKind::FigurePng:
         return WriteFigurePng(data, request.path, options.figureSize, options.markDivide,
-                              options.annotate);
+                              options.annotate, options.isochrones);
     case OutputKind::PicTeX:
     case OutputKind::ResultsJson:
     case OutputKind::TikZ:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FlowProbe.h"
+#include "TravelTimes.h"
 #include "FlowResults.h"
 
 #include <array>
@@ -69,5 +70,21 @@ std::vector<std::string> ReportDrainLines(const FlowResults& results);
 // the point and "outside the flow region" where values is empty.
 inline constexpr const char* kOutsideText = "outside the flow region";
 std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& values);
+
+// --- Travel times ---------------------------------------------------------
+// What the probe adds with "Travel times" checked: the age and where the
+// water entered, the time to drain and which drain, in units of n L/k;
+// "infinite" for a time that has no end (on the dividing stream line), and
+// "none" for both outside the valid range or without flow.
+inline constexpr const char* kInfiniteText = "infinite";
+std::string TravelTimesReading(const PointTravelTimes& times);
+
+// The rows "Travel times" gives the results: each drain's median and mean
+// travel time of its recharge, in units of n L/k; kNoneText where a drain
+// takes no recharge (or outside the valid range), kInfiniteText for an
+// infinite mean (H/L 0).
+constexpr int kTravelTimeRows = 2;
+std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times);
+// --- end of travel times ---------------------------------------------------
 
 } // namespace brelloc

@@ -3,6 +3,7 @@
 #include "CanvasText.h"
 #include "DevicePixel.h"
 #include "DivideMarks.h"
+#include "IsochroneOverlay.h"
 #include "FlowNetFigure.h"
 #include "FlowResults.h"
 #include "NumberFormat.h"
@@ -88,7 +89,8 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
     }
 }
 
-void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide)
+void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide,
+                  bool isochrones)
 {
     Canvas& canvas = page.canvas;
     // Measured in the body font that is selected on entry.
@@ -124,6 +126,8 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
     layout.top = y;
     layout.side = side;
     DrawFlowNetFigure(canvas, data, layout);
+    if (isochrones)
+        DrawIsochrones(canvas, data, layout);
     if (markDivide)
         DrawDivideMarks(canvas, data, layout);
 }
@@ -160,7 +164,7 @@ void PrintDrains(ReportPage& page, const GeneralData& data)
 }
 
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide)
+                     const GeneralData& data, bool markDivide, bool isochrones)
 {
     ReportPage page{canvas};
     page.PageWidth = pageWidth;
@@ -168,7 +172,7 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
     page.PageNumber = pageNumber;
     page.LeftMargin = pageWidth / 20;
     const int y = PrintGeneralData(page, data);
-    PrintFlowNet(page, data, y);
+    PrintFlowNet(page, data, y, false, isochrones);
     PrintDrains(page, data);
     if (markDivide && page.FigureSide > 0) {
         FigureLayout layout;

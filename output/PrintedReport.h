@@ -63,10 +63,11 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top);
 
 // The heading "Potential lines and stream lines" at y, then the figure in the
 // largest square that fits below it: no frame, no background; with
-// markDivide, the results are marked on it in red. When no square fits,
-// nothing is printed below the heading. Sets the page's BlockLeft and
-// BlockTop.
-void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false);
+// markDivide, the results are marked on it in red; with isochrones, the lines
+// of equal age are drawn on it. When no square fits, nothing is printed below
+// the heading. Sets the page's BlockLeft and BlockTop.
+void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false,
+                  bool isochrones = false);
 
 // A titled block of lines in the free space below the figure: the title in
 // the heading font at (BlockLeft, BlockTop), a blank line, then each line in
@@ -81,10 +82,11 @@ void PrintBlock(ReportPage& page, const std::string& title, const std::vector<st
 void PrintDrains(ReportPage& page, const GeneralData& data);
 
 // The whole one-page report on a canvas of the given printable area: the
-// general data and the results, the figure, the block "Drains" below it, and
-// last, over the net, the marks of the divide when asked for.
+// general data and the results, the figure (with the lines of equal age when
+// asked for), the block "Drains" below it, and last, over the net, the marks
+// of the divide when asked for.
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide = false);
+                     const GeneralData& data, bool markDivide = false, bool isochrones = false);
 
 struct ReportResult {
     bool ok = false;
@@ -94,6 +96,7 @@ struct ReportResult {
 // Prints the report as one job of one page on the printer as it is set up
 // (printer or PDF file). A job that cannot start or fails is aborted and
 // reported, never left half-printed.
-ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false);
+ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false,
+                         bool isochrones = false);
 
 } // namespace brelloc

@@ -1,6 +1,7 @@
 #include "UnitBrelloc.h"
 
 #include "DivideMarks.h"
+#include "IsochroneOverlay.h"
 #include "FigureMenu.h"
 #include "HelpTexts.h"
 #include "KeyboardCommands.h"
@@ -312,6 +313,7 @@ void TFormBrelloc::ShowGeneralData()
     MainGrid->SetCell(1, RowXmaxL, Text(RowText(data_, RowXmaxL)));
     MainGrid->SetCell(1, RowSquares, Text(RowText(data_, RowSquares)));
     Results->Show(ComputeResults(data_));
+    Results->ShowTravelTimes(ComputeTravelTimes(data_));
     probe_.emplace(data_);
     ClearScreenPlot();
 }
@@ -369,6 +371,8 @@ void TFormBrelloc::SpeedButtonCalcClick()
         painter.setFont(plotFont);
         PainterCanvas canvas(painter);
         DrawScreenPlot(canvas, data_, layout.side);
+        if (Results->TravelTimesChecked())
+            DrawIsochrones(canvas, data_, ScreenFigureLayout(layout.side));
         if (Results->MarkDivideChecked())
             DrawDivideMarks(canvas, data_, ScreenFigureLayout(layout.side));
     }
@@ -496,7 +500,11 @@ void TFormBrelloc::ProbeAtWindowPoint(QPointF position)
         return;
     }
     const ModelPoint point = ScreenPlotMapping(data_, side).PixelCentre(column, row);
-    Notes->SetProbe(Text(ProbeReading(point, probe_->At(point))));
+    const std::optional<ProbeValues> values = probe_->At(point);
+    std::string reading = ProbeReading(point, values);
+    if (values && Results->TravelTimesChecked())
+        reading += TravelTimesReading(TravelTimesAt(data_, values->at));
+    Notes->SetProbe(Text(reading));
 }
 
 } // namespace brelloc
