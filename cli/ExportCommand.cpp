@@ -6,6 +6,7 @@
 #include "ReadingWarning.h"
 #include "ResultsJson.h"
 #include "SafeFileWriter.h"
+#include "SiteJson.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,6 +29,10 @@ ExportResult WriteText(std::FILE* out, const std::function<void(TextStream&)>& w
 
 std::string Results(const GeneralData& data, const ExportOptions& options)
 {
+    if (options.site.values) {
+        return SiteResultsJson(data, *options.site.values,
+                               options.probing ? std::optional(options.probes) : std::nullopt);
+    }
     return options.probing ? ResultsJson(data, options.probes) : ResultsJson(data);
 }
 
@@ -112,6 +117,8 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     InitDefaults(data);
     for (const std::string& warning : ApplyValueOptions(data, options.values))
         std::fprintf(err, "%s\n", warning.c_str());
+    if (options.site.values)
+        data = WithSiteRatios(data, *options.site.values); // the ratios at full precision
     // The outputs then hold the boundaries alone.
     if (HasNoFlow(data))
         std::fprintf(err, "brelloc-export: warning: %s\n", kNoFlowMessage);
