@@ -31,7 +31,8 @@ ReportResult Failed(const QPrinter& printer, const std::string& reason)
 
 } // namespace
 
-ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide)
+ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide,
+                         const ReportBlock* below)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -43,7 +44,7 @@ ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDi
 
     try {
         PainterCanvas canvas(painter);
-        PrintReportPage(canvas, printer.width(), printer.height(), 1, data, markDivide);
+        PrintReportPage(canvas, printer.width(), printer.height(), 1, data, markDivide, below);
     } catch (const std::exception& e) {
         printer.abort();
         painter.end();

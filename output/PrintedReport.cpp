@@ -42,6 +42,22 @@ std::string PointText(const char* name, const ModelPoint& p)
     return std::string(name) + ": x/L = " + ResultNumber(p.x) + ", y/L = " + ResultNumber(p.y);
 }
 
+// The block's title in the heading font at y, its lines in the body font
+// below; leaves the body font selected.
+void PrintBlock(ReportPage& page, const ReportBlock& block, int y)
+{
+    Canvas& canvas = page.canvas;
+    const int hb = canvas.TextHeight("W");
+    canvas.SetFont(FontDialog1);
+    canvas.TextOut(page.LeftMargin, y, block.title);
+    canvas.SetFont(FontDialog2);
+    y += 2 * hb;
+    for (const std::string& line : block.lines) {
+        canvas.TextOut(page.LeftMargin, y, line);
+        y += hb;
+    }
+}
+
 } // namespace
 
 int PrintPageHeader(ReportPage& page)
@@ -122,7 +138,8 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
     }
 }
 
-void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide)
+void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide,
+                  const ReportBlock* below)
 {
     Canvas& canvas = page.canvas;
     // Measured in the body font that is selected on entry.
@@ -134,9 +151,14 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
 
     // The square ends at y + side <= PageHeight - 0.2 y, inside the page.
     const int wmax = page.PageWidth - page.LeftMargin;
+    // A block below takes its title, its lines and a blank line before each.
+    const int reserved =
+        below ? static_cast<int>(below->lines.size() + 4) * hb : 0;
     const int hmax = TruncToPixel(static_cast<long double>(page.PageHeight) -
-                                  static_cast<long double>(1.2) * y);
+                                  static_cast<long double>(1.2) * y) - reserved;
     const int side = hmax < wmax ? hmax : wmax;
+    if (below)
+        PrintBlock(page, *below, y + (side > 0 ? side : 0) + hb);
     if (side <= 0)
         return; // the heading sits too low for any figure
 
@@ -150,7 +172,7 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
 }
 
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide)
+                     const GeneralData& data, bool markDivide, const ReportBlock* below)
 {
     ReportPage page{canvas};
     page.PageWidth = pageWidth;
@@ -158,7 +180,7 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
     page.PageNumber = pageNumber;
     page.LeftMargin = pageWidth / 20;
     const int y = PrintGeneralData(page, data);
-    PrintFlowNet(page, data, y, markDivide);
+    PrintFlowNet(page, data, y, markDivide, below);
 }
 
 } // namespace brelloc

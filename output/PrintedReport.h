@@ -4,6 +4,7 @@
 #include "GeneralData.h"
 
 #include <string>
+#include <vector>
 
 class QPrinter;
 
@@ -50,15 +51,26 @@ int PrintGeneralData(ReportPage& page, const GeneralData& data);
 // selected.
 void PrintResults(ReportPage& page, const GeneralData& data, int top);
 
+// A titled block of lines printed below the figure (the site values and
+// their answers, say).
+struct ReportBlock {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
 // The heading "Potential lines and stream lines" at y, then the figure in the
 // largest square that fits below it: no frame, no background; with
 // markDivide, the results are marked on it in red. When no square fits,
-// nothing is printed below the heading.
-void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false);
+// nothing is printed below the heading. With a block below, the square
+// leaves room for it, and the block's title (heading font) and lines (body
+// font) follow the figure.
+void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false,
+                  const ReportBlock* below = nullptr);
 
 // The whole one-page report on a canvas of the given printable area.
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide = false);
+                     const GeneralData& data, bool markDivide = false,
+                     const ReportBlock* below = nullptr);
 
 struct ReportResult {
     bool ok = false;
@@ -68,6 +80,7 @@ struct ReportResult {
 // Prints the report as one job of one page on the printer as it is set up
 // (printer or PDF file). A job that cannot start or fails is aborted and
 // reported, never left half-printed.
-ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false);
+ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false,
+                         const ReportBlock* below = nullptr);
 
 } // namespace brelloc

@@ -518,7 +518,11 @@ void TFormBrelloc::SpeedButtonPrintClick()
     QPrinter& printer = Printer();
     if (!PrintDialog1.Execute(this, printer))
         return;
-    const ReportResult result = PrintReport(printer, data_);
+    // With site values in use the page adds their "Site" block.
+    std::optional<ReportBlock> site;
+    if (SiteInUse() && Site->Site())
+        site = ReportBlock{"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))};
+    const ReportResult result = PrintReport(printer, data_, false, site ? &*site : nullptr);
     if (!result.ok)
         showMessage_(this, MessageKind::Error, Text(result.error));
 }

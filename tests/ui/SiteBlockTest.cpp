@@ -5,6 +5,7 @@
 #include "FlowProbe.h"
 #include "FlowResults.h"
 #include "PanelNotes.h"
+#include "Printer.h"
 #include "ResultTexts.h"
 #include "ScreenPlot.h"
 #include "SiteAnswerTexts.h"
@@ -18,6 +19,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -40,6 +44,7 @@ private slots:
     void mouseProbeInMetresAndKilopascals();
     void probeReadingLeavesWithThePointer();
     void helpKeysCommitNothing();
+    void printedReportAddsTheSiteBlock();
 
 private:
     QLineEdit* Editor() const { return form->MainGrid->Editor(); }
@@ -274,6 +279,36 @@ void SiteBlockTest::helpKeysCommitNothing()
         QVERIFY(!form->ShownPlot().isNull());              // the net stays
         QTest::keyClick(Editor(), Qt::Key_Escape);
     }
+}
+
+void SiteBlockTest::printedReportAddsTheSiteBlock()
+{
+    QTemporaryDir dir;
+    const auto printed = [&](const QString& name) {
+        const QString pdf = dir.filePath(name);
+        form->PrintDialog1.SetExecutor([&](QWidget*, QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        QTest::mouseClick(form->SpeedButtonPrint, Qt::LeftButton);
+        Printer().setOutputFileName(QString());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.waitForFinished(60000);
+        return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    };
+    const QString plain = printed(QStringLiteral("plain.pdf"));
+    QVERIFY(plain.contains(QStringLiteral("General Data")));
+    QVERIFY(!plain.contains(QStringLiteral("m/day")));
+
+    form->SiteCheck->setChecked(true);
+    TypeSite("2m", "20m", "1mm/d", "0.5m/d");
+    const QString site = printed(QStringLiteral("site.pdf"));
+    QVERIFY2(site.contains(QStringLiteral("Site H 2.000 m, L 20.00 m, N 0.001000 m/day, k 0.5000 m/day")),
+             qPrintable(site));
+    QVERIFY(site.contains(QStringLiteral("To the right drain 0.02000 m\u00b3/day per m")));
+    QVERIFY(site.contains(QStringLiteral("H/L = 0.100")));
 }
 
 QTEST_MAIN(SiteBlockTest)
