@@ -144,6 +144,15 @@ SiteReading ReadSiteValue(std::string_view name, std::string_view text, SiteQuan
     return reading;
 }
 
+std::optional<double> ReadPlainNumber(std::string_view text)
+{
+    std::string_view rest;
+    const std::optional<double> number = LeadingNumber(Trimmed(text), rest);
+    if (!number || !rest.empty())
+        return std::nullopt;
+    return number;
+}
+
 std::optional<double> ReadSiteCoordinate(std::string_view text, double lMetres)
 {
     std::string_view rest;

@@ -46,6 +46,10 @@ enum class SiteBound { AtLeastZero, AboveZero };
 SiteReading ReadSiteValue(std::string_view name, std::string_view text, SiteQuantity quantity,
                           SiteBound bound);
 
+// A number alone, blanks around it allowed ("0.5", "-1e-3"); empty for
+// anything else, a unit too.
+std::optional<double> ReadPlainNumber(std::string_view text);
+
 // A probe coordinate: a number alone (in units of L, so times lMetres) or a
 // number with a length unit. Empty for anything else.
 std::optional<double> ReadSiteCoordinate(std::string_view text, double lMetres);

@@ -27,11 +27,6 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-bool HasLetter(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
-}
-
 SiteQuantity QuantityOf(int index)
 {
     return index < 2 ? SiteQuantity::Length : SiteQuantity::Rate;
@@ -175,11 +170,13 @@ void SiteBlock::ReadProbe()
         const QStringList parts = text.split(QLatin1Char(','));
         std::optional<double> x, y;
         if (parts.size() == 2) {
-            x = ReadSiteCoordinate(parts[0].toStdString(), unit);
-            y = ReadSiteCoordinate(parts[1].toStdString(), unit);
             // Without site values a length unit has no meaning.
-            if (!site_ && (HasLetter(parts[0]) || HasLetter(parts[1])))
-                x.reset();
+            const auto read = [this, unit](const QString& part) {
+                return site_ ? ReadSiteCoordinate(part.toStdString(), unit)
+                             : ReadPlainNumber(part.toStdString());
+            };
+            x = read(parts[0]);
+            y = read(parts[1]);
         }
         if (!x || !y) {
             if (OnNote)

@@ -103,6 +103,9 @@ TEST(SiteUnits, ProbeCoordinatesInMetresOrUnitsOfL)
     EXPECT_FALSE(ReadSiteCoordinate("10 furlongs", 20.0));
     EXPECT_FALSE(ReadSiteCoordinate("", 20.0));
     EXPECT_FALSE(ReadSiteCoordinate("m", 20.0));
+    EXPECT_EQ(ReadPlainNumber(" -1e-3 "), -1e-3);
+    EXPECT_FALSE(ReadPlainNumber("1m"));
+    EXPECT_FALSE(ReadPlainNumber("1,5"));
 }
 
 } // namespace
