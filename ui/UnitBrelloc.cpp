@@ -193,7 +193,13 @@ void TFormBrelloc::CreateKeyboardCommands()
         {GeneralHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1), &TFormBrelloc::GeneralHelpClick, false},
     };
     for (const auto& command : commands) {
-        Commands->Add(command.keys, [this, handler = command.handler]() { (this->*handler)(); },
+        Commands->Add(command.keys,
+                      [this, handler = command.handler, commitFirst = command.commitFirst]() {
+                          // A site value typed and followed by the key is used too.
+                          if (commitFirst && Site->isVisible())
+                              Site->ReadFields();
+                          (this->*handler)();
+                      },
                       command.commitFirst);
         command.button->setToolTip(KeyboardCommands::Hint(command.button->toolTip(), command.keys));
     }

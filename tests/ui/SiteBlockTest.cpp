@@ -228,6 +228,16 @@ void SiteBlockTest::typedProbeReadsExactlyAndDotsTheNet()
     TypeInto(form->Site->ProbeField, QStringLiteral("1000cm, -5 m"));
     QCOMPARE(form->Site->ProbeReading->text(), reading);
 
+    // A site value typed and followed by F5 is used, as a grid value is.
+    form->Site->Values[1]->setFocus();
+    form->Site->Values[1]->selectAll();
+    QTest::keyClicks(form->Site->Values[1], "10");
+    QTest::keyClick(form->Site->Values[1], Qt::Key_F5);
+    QCOMPARE(form->Data().HL, 0.2);
+    QVERIFY(!form->ShownPlot().isNull());
+    TypeInto(form->Site->Values[1], QStringLiteral("20"));
+    TypeInto(form->Site->ProbeField, QStringLiteral("10, -5"));
+
     // A dot on the drawn net, where the point is drawn.
     QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
     QVERIFY(!form->ShownPlot().isNull());
