@@ -179,9 +179,11 @@
       const lines = model.siteReportLines();
       if (!lines.length)
         return;
-      const block = make('div', { class: 'report-site' });
+      // As the report's other blocks below the figure: a heading, then a
+      // paragraph a line.
+      const block = make('div', { class: 'report-block report-site' });
       block.appendChild(make('h2', {}, 'Site'));
-      block.appendChild(make('p', { class: 'report-data' }, lines.join('\n')));
+      lines.forEach(function (line) { block.appendChild(make('p', {}, line)); });
       report.appendChild(block);
     };
 
