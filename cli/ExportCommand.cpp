@@ -2,8 +2,10 @@
 
 #include "FileTextStream.h"
 #include "FlowField.h"
+#include "PicTeXLoad.h"
 #include "PicTeXWriter.h"
 #include "ReadingWarning.h"
+#include "ResultWarnings.h"
 #include "ResultsJson.h"
 #include "SafeFileWriter.h"
 #include "SiteJson.h"
@@ -122,13 +124,23 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     // The outputs then hold the boundaries alone.
     if (HasNoFlow(data))
         std::fprintf(err, "brelloc-export: warning: %s\n", kNoFlowMessage);
+    // What the results JSON says in "warnings", said whatever is written.
+    for (const std::string& warning : ResultWarnings(ComputeResults(data)))
+        std::fprintf(err, "brelloc-export: warning: %s\n", warning.c_str());
 
     int code = ExitOk;
+    bool figureWarned = false;
     for (const OutputRequest& request : options.outputs) {
         const ExportResult result = WriteOutput(data, request, options, out, render);
         if (!result.ok) {
             std::fprintf(err, "brelloc-export: %s\n", result.error.c_str());
             code = ExitWriteFailed;
+        } else if (request.kind == OutputKind::PicTeX && !figureWarned) {
+            // Written all the same: a document with more memory compiles it.
+            const std::string tooLarge = PicTeXTooLargeWarning(data);
+            if (!tooLarge.empty())
+                std::fprintf(err, "brelloc-export: warning: %s\n", tooLarge.c_str());
+            figureWarned = true;
         }
     }
     return code;

@@ -11,7 +11,8 @@
 
 namespace brelloc {
 
-// Whether this processor (and its operating system) runs AVX2 code.
+// Whether this processor (and its operating system) runs AVX2 code, and the
+// environment does not ask for the plain forms (BRELLOC_TRACER_PLAIN=1).
 bool HasAvx2();
 
 } // namespace brelloc

@@ -12,6 +12,9 @@ struct Cell {
     double f[4];
     double x[4];
     double y[4];
+    // The cell to the left emits a level along the edge 1-4 that both share
+    // (only with H/L 0): this cell leaves that segment out.
+    bool leftEdgeDrawn = false;
 };
 
 // Where level crosses edge (a, a+1) of the cell: interpolated between the
@@ -42,6 +45,10 @@ inline bool LevelSegment(const GeneralData& data, const Cell& cell, double level
         if (f[m] == level)
             candidate[count++] = {cell.x[m], cell.y[m]};
     }
+    // Corners 1 and 4 alone on the level: the segment is the left edge.
+    if (cell.leftEdgeDrawn && count == 2 && f[0] == level && f[3] == level && f[1] != level &&
+        f[2] != level)
+        return false;
     for (int a = 0; a < 4 && count < 2; ++a) {
         const int b = (a + 1) & 3;
         if ((f[a] < level && level < f[b]) || (f[a] > level && level > f[b]))

@@ -35,8 +35,8 @@ ContourLevels FamilyLevels(const GeneralData& data, Family family)
     ContourLevels levels;
     levels.first = FirstLevel(data, family);
     levels.last = LastLevel(data, family);
-    levels.step = data.PotentialStep;
-    const double inverse = 1.0 / data.PotentialStep;
+    levels.step = ContourInterval(data);
+    const double inverse = 1.0 / levels.step;
     levels.inverse = std::isfinite(inverse) ? inverse : 0.0;
     // q = f / step comes within a few units in the last place of the exact
     // quotient, and level n within one of n * step; far less than this.
@@ -50,6 +50,8 @@ ContourLevels FamilyLevels(const GeneralData& data, Family family)
         levels.mode = LevelMode::Zero;
     else if (levels.step > 0.0 && std::isfinite(levels.step) && fewLevels)
         levels.mode = LevelMode::Indexed;
+    if (levels.mode == LevelMode::Zero && data.HL != 0.0 && levels.first <= levels.last)
+        levels.repeat = levels.last - levels.first + 1;
     return levels;
 }
 

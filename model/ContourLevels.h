@@ -25,6 +25,9 @@ struct ContourLevels {
     double inverse = 0.0; // 1 / step, or 0 where that is not finite: divide then
     double slack = 0.0;   // how far a bound may err, in levels (tiny)
     LevelMode mode = LevelMode::Scan;
+    // How often each segment is emitted: once per level where every level is
+    // 0 (a tiny H/L whose interval underflows), once with H/L 0.
+    int repeat = 1;
 };
 
 ContourLevels FamilyLevels(const GeneralData& data, Family family);

@@ -44,6 +44,15 @@ int ClampedCount(double whole, int adjust)
 
 constexpr int kLastDrainSample = 180;
 
+// With H/L 0 the stream function is a level along xi = 0.5, the edge that
+// the cells of columns 49 and 50 share: the left one emits it (as its
+// corners 2 and 3), the right one (corners 1 and 4) leaves it out. Where H/L
+// is not 0 no level runs along a shared edge of a row.
+bool LeftEdgeDrawn(const GeneralData& data, int column)
+{
+    return data.HL == 0.0 && column > 0;
+}
+
 // Emits the segments of levels from .. to in increasing order.
 void TraceLevels(const GeneralData& data, PlotSink& sink, const Cell& cell,
                  const ContourLevels& levels, int from, int to)
@@ -74,7 +83,7 @@ void TraceCellAllLevels(const GeneralData& data, PlotSink& sink, const Cell& cel
         // level-0 segment repeats once per level.
         ModelPoint p, q;
         if (LevelSegment(data, cell, 0.0, p, q)) {
-            for (int n = levels.first; n <= levels.last; ++n)
+            for (int n = 0; n < levels.repeat; ++n)
                 sink.Segment(p, q);
         }
         return;
@@ -148,7 +157,6 @@ void TraceFamilyFromGrid(const GeneralData& data, const FieldTables& t, const Gr
     const ContourLevels levels = FamilyLevels(data, family);
     if (levels.first > levels.last)
         return;
-    const int repeat = levels.mode == LevelMode::Zero ? levels.last - levels.first + 1 : 1;
     FamilyColumns columns;
     std::int32_t first[kGridCellRows];
     std::int32_t last[kGridCellRows];
@@ -161,7 +169,7 @@ void TraceFamilyFromGrid(const GeneralData& data, const FieldTables& t, const Gr
         const int left = i & 1;
         const int right = (i + 1) & 1;
         const int cells = g.cellRows[i];
-        const ColumnPair pair{columns.f[0], ColumnX(g, i)};
+        const ColumnPair pair{columns.f[0], ColumnX(g, i), LeftEdgeDrawn(data, i)};
         const std::uint8_t* beyond = g.beyond[i];
         if (!columns.bounded[left] || !columns.bounded[right]) {
             // Values that are not finite, or levels that cannot be bounded:
@@ -175,7 +183,8 @@ void TraceFamilyFromGrid(const GeneralData& data, const FieldTables& t, const Gr
         const int count = CellsToTrace(levels, columns.low[left], columns.high[left],
                                        columns.low[right], columns.high[right], beyond, cells,
                                        first, last, rows);
-        EmitMetCellSegments(data, levels, pair, MetCells{rows, count, first, last}, repeat, sink);
+        EmitMetCellSegments(data, levels, pair, MetCells{rows, count, first, last},
+                            levels.repeat, sink);
     }
 }
 
@@ -218,6 +227,7 @@ void TraceFamilyDirect(const GeneralData& data, PlotSink& sink, Family family)
             const double cornerXi[4] = {xiLeft, xiRight, xiRight, xiLeft};
             const double cornerEta[4] = {etaLow, etaLow, etaHigh, etaHigh};
             Cell cell;
+            cell.leftEdgeDrawn = LeftEdgeDrawn(data, i);
             bool finite = true;
             for (int m = 0; m < 4; ++m) {
                 cell.f[m] = FieldValue(data, family, cornerXi[m], cornerEta[m]);
@@ -278,6 +288,13 @@ int CellRows(const GeneralData& data)
     const DepthProduct bound = DepthBound(data);
     const double whole = std::ceil(bound.hi);
     return ClampedCount(whole, whole == bound.hi && bound.lo > 0.0 ? 1 : 0);
+}
+
+double ContourInterval(const GeneralData& data)
+{
+    if (data.HL == 0.0 && data.NK != 0.0)
+        return data.NK / static_cast<double>(data.Squares);
+    return data.PotentialStep;
 }
 
 int FirstLevel(const GeneralData& data, Family family)

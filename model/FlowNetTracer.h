@@ -25,6 +25,12 @@ int CellRows(const GeneralData& data);
 int FirstLevel(const GeneralData& data, Family family);
 int LastLevel(const GeneralData& data, Family family);
 
+// The contour interval of both families: PotentialStep (H/L / Squares),
+// except where H/L is 0 and N/k is not. There PotentialStep is 0 although
+// the infiltration drives a flow, and the interval is N/k / Squares instead:
+// one flow channel per square over the water table.
+double ContourInterval(const GeneralData& data);
+
 // Whether a trace of these parameters takes the fast path: the program's
 // grid (100 divisions, 181 rows of cells, drain samples up to 180), whose
 // grid values come from per-column and per-row tables. Any other grid is
@@ -35,7 +41,11 @@ bool UsesGridTables(const GeneralData& data);
 // table, the right and the left drain boundary, then the potential segments
 // and the stream segments, cell by cell across xi, row by row along eta.
 // A cell whose four corner values all equal a level has no line of that
-// level through it and emits nothing for it. The trace allocates nothing;
+// level through it and emits nothing for it. With H/L 0 no segment is
+// emitted twice: a level that runs along the edge shared by two cells of a
+// row (the stream function's level along xi = 0.5) is emitted by the left
+// cell only, and an interval of 0 gives each level-0 segment once. The trace
+// allocates nothing;
 // it keeps its grid and working arrays (under 400 KB) on the stack.
 class FlowNetTracer {
 public:

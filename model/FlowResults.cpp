@@ -24,11 +24,39 @@ Ratio RatioOf(const GeneralData& data)
     if (data.NK == 0.0) {
         ratio.r = INFINITY; // no infiltration: the water table is straight
     } else {
-        ratio.r = (2.0 * data.HL) / (data.Pi * data.NK);
+        // The quotient first: it over- or underflows only where r itself does.
+        ratio.r = (data.HL / data.NK) * (2.0 / data.Pi);
         if (data.HL > 0.0)
             ratio.logR = std::log(2.0 / data.Pi) + std::log(data.HL) - std::log(data.NK);
     }
     return ratio;
+}
+
+// Whether 0 < H/L < (pi/2) N/k, decided exactly: the fused product keeps the
+// sign of H/L - (pi/2) N/k, and tiny values are first scaled up by a power of
+// two (exact) so that the difference cannot underflow to 0.
+bool HasStagnation(const GeneralData& data)
+{
+    if (!(data.HL > 0.0 && data.NK > 0.0))
+        return false;
+    double hl = data.HL, nk = data.NK;
+    if (hl < 0x1p-900 && nk < 0x1p-900) {
+        hl = std::ldexp(hl, 1000);
+        nk = std::ldexp(nk, 1000);
+    }
+    return std::fma(-(data.Pi * 0.5), nk, hl) < 0.0;
+}
+
+// a * b / c for positive b and c without an intermediate over- or underflow:
+// the mantissas and the exponents are combined apart. Infinite (or 0) only
+// where the true value is beyond the range of a double.
+double ProductQuotient(double a, double b, double c)
+{
+    int ea = 0, eb = 0, ec = 0;
+    const double ma = std::frexp(a, &ea);
+    const double mb = std::frexp(b, &eb);
+    const double mc = std::frexp(c, &ec);
+    return std::ldexp(ma * mb / mc, ea + eb - ec);
 }
 
 // 1 - r + r ln r, which is 2x for the x of the divide. Near r = 1 its terms
@@ -57,6 +85,63 @@ ModelPoint WaterTablePointAtX(const GeneralData& data, double x, double& xi)
     return {x, data.HL * xi + data.NK * std::sqrt(x * (1.0 - x))};
 }
 
+// The drains' boundaries, y fixed and u = pi*eta from 0:
+//   left  (xi = 1): x = (1 - cosh u + NK sinh u)/2 - HL*eta,
+//   right (xi = 0): x = (1 + cosh u - NK sinh u)/2 - HL*eta.
+// With t = e^u the slope of the left one is zero where
+// (1 - NK) t^2 + (4 HL/pi) t - (1 + NK) = 0, that of the right one where
+// (1 - NK) t^2 - (4 HL/pi) t - (1 + NK) = 0; for NK < 1 each has one positive
+// root, the left boundary's largest x (where its slope at u = 0,
+// (pi/2) NK - HL, is positive) and the right boundary's smallest x. Both
+// roots are written as a + sqrt(a^2 + 1 - NK^2) over (1 - NK) or its
+// reciprocal times (1 + NK), a = 2 HL/pi, without subtracting.
+struct DrainTurn {
+    double logT = 0.0;   // u at the turn
+    double halfS = 0.0;  // (a + sqrt(a^2 + 1 - NK^2))/2, halved to stay finite for every H/L
+};
+
+DrainTurn TurnOf(const GeneralData& data, bool left)
+{
+    const double a = data.HL * (2.0 / data.Pi);
+    const double oneMinusNK2 = (1.0 - data.NK) * (1.0 + data.NK);
+    DrainTurn turn;
+    turn.halfS = a * 0.5 + std::hypot(a, std::sqrt(oneMinusNK2)) * 0.5;
+    const double logS = std::log(turn.halfS) + std::log(2.0);
+    turn.logT = left ? std::log1p(data.NK) - logS : logS - std::log1p(-data.NK);
+    return turn;
+}
+
+ModelPoint LeftDrainInnerEnd(const GeneralData& data)
+{
+    // Its slope at the end, (pi/2) NK - HL, decides whether it turns back.
+    if (!(data.HL == 0.0 ? data.NK > 0.0 : HasStagnation(data)))
+        return {0.0, data.HL}; // it runs left from its end at once
+    const DrainTurn turn = TurnOf(data, true);
+    const double u = std::fmax(0.0, turn.logT);
+    double twiceX = 0.0;
+    if (u < 1.0) {
+        // 1 - cosh u = -2 sinh^2(u/2): no cancellation against the 1.
+        const double half = std::sinh(u * 0.5);
+        twiceX = data.NK * std::sinh(u) - 2.0 * half * half;
+    } else {
+        // cosh u - NK sinh u = ((1 - NK) t + (1 + NK)/t)/2, t = (1 + NK)/s.
+        const double t = (1.0 + data.NK) / (2.0 * turn.halfS);
+        twiceX = 1.0 - ((1.0 - data.NK) * t + 2.0 * turn.halfS) * 0.5;
+    }
+    return {twiceX * 0.5 - data.HL * (u / data.Pi), data.HL};
+}
+
+ModelPoint RightDrainInnerEnd(const GeneralData& data)
+{
+    const DrainTurn turn = TurnOf(data, false);
+    // cosh u - NK sinh u = ((1 - NK) t + (1 + NK)/t)/2 = (s + (1 - NK^2)/s)/2
+    // with t = s/(1 - NK); x is half of 1 plus that.
+    const double oneMinusNK2 = (1.0 - data.NK) * (1.0 + data.NK);
+    const double x = 0.5 + (turn.halfS * 0.5 + oneMinusNK2 / turn.halfS * 0.125) -
+                     data.HL * (turn.logT / data.Pi);
+    return {x, 0.0};
+}
+
 } // namespace
 
 FlowResults ComputeResults(const GeneralData& data)
@@ -64,7 +149,7 @@ FlowResults ComputeResults(const GeneralData& data)
     FlowResults results;
     results.valid = data.NK < 1.0;
     const Ratio ratio = RatioOf(data);
-    const bool hasStagnation = data.HL > 0.0 && data.NK > 0.0 && ratio.logR < 0.0;
+    const bool hasStagnation = HasStagnation(data);
 
     // The water table rises while HL + (pi/2) NK cos(pi*xi) > 0.
     double topXi = 1.0;
@@ -75,15 +160,18 @@ FlowResults ComputeResults(const GeneralData& data)
     results.waterTableTopAt = {topXi, 0.0};
 
     if (hasStagnation) {
-        // e^(-pi*eta) = r on xi = 1; there cosh = (1/r + r)/2, sinh = (1/r - r)/2.
-        const double u = -ratio.logR;
-        const double eta = u / data.Pi;
+        // e^(-pi*eta) = r on xi = 1; there cosh = (1/r + r)/2, sinh = (1/r - r)/2,
+        // so x = 1/2 + ((NK - 1)/r - (1 + NK) r)/4 - HL*eta. Formed in quarters,
+        // with 1/r as NK/HL scaled apart, x overflows only where it is beyond
+        // the range of a double, and is then +infinity.
+        const double eta = std::fmax(0.0, -ratio.logR / data.Pi);
         results.stagnationAt = ParameterPoint{1.0, eta};
-        const double inverseR = (data.Pi * 0.5) * (data.NK / data.HL);
-        const double x = 0.5 + ((data.NK - 1.0) * inverseR - (1.0 + data.NK) * ratio.r) * 0.25 -
-                         data.HL * eta;
-        if (std::isfinite(x))
-            results.stagnationPoint = ModelPoint{x, data.HL};
+        const double feeding = data.NK == 1.0 ? 0.0
+                                              : ProductQuotient((data.NK - 1.0) * (data.Pi / 32.0),
+                                                                data.NK, data.HL);
+        const double quarterX = 0.125 + feeding - (1.0 + data.NK) * ratio.r * 0.0625 -
+                                data.HL * eta * 0.25;
+        results.stagnationPoint = ModelPoint{quarterX * 4.0, data.HL};
     }
 
     // The dividing stream line carries the stream function of the stagnation
@@ -96,9 +184,16 @@ FlowResults ComputeResults(const GeneralData& data)
         results.divideAt = ParameterPoint{xi, 0.0};
         results.dividingStreamFunction = -data.NK * x;
         results.infiltrationToLeftDrain = data.NK * x;
-        results.infiltrationToRightDrain = data.NK * (1.0 - x);
+        // The rest, so that the two add up to N/k even where a share of a
+        // tiny N/k rounds to 0.
+        results.infiltrationToRightDrain = data.NK - results.infiltrationToLeftDrain;
     } else {
         results.infiltrationToRightDrain = data.NK;
+    }
+
+    if (results.valid) {
+        results.leftDrainInnerEnd = LeftDrainInnerEnd(data);
+        results.rightDrainInnerEnd = RightDrainInnerEnd(data);
     }
     return results;
 }

@@ -34,9 +34,13 @@ struct FlowResults {
     // Where the specific discharge vanishes on the left drain (y = H/L).
     // Between the drain's inner end and this point the drain takes in
     // infiltrated water; beyond it the drain feeds the aquifer. It exists
-    // only for 0 < H/L < (pi/2) N/k. stagnationAt is set whenever it exists;
-    // stagnationPoint is left out in addition where its x is beyond the range
-    // of a double (only for extreme parameter sets, N/k^2 / (H/L) above ~1e308).
+    // exactly for 0 < H/L < (pi/2) N/k, and then both are set. Where its x
+    // is beyond the range of a double (only for extreme parameter sets,
+    // N/k^2 / (H/L) above ~1e308) that x is +infinity.
+    //
+    // This holds for every result point: one that exists but has a coordinate
+    // beyond the range of a double holds +-infinity there; a point that does
+    // not exist is left out. Every other number is finite.
     std::optional<ModelPoint> stagnationPoint;
     std::optional<ParameterPoint> stagnationAt; // xi is 1
 
@@ -62,7 +66,10 @@ struct FlowResults {
     // the left drain's (y = H/L) largest x, the right drain's (y = 0)
     // smallest x; where a boundary does not turn back, its end (0, H/L) or
     // (1, 0). Left out outside the valid range, where the boundaries run off
-    // without bound.
+    // without bound. Between the left drain's end (0, H/L) and its inner end
+    // the drain's upper side takes in infiltrated water, its lower side up
+    // to the stagnation point too; the right drain takes in water on both
+    // sides from (1, 0) to its inner end and on its lower side beyond it.
     std::optional<ModelPoint> leftDrainInnerEnd;
     std::optional<ModelPoint> rightDrainInnerEnd;
 };

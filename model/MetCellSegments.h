@@ -18,6 +18,7 @@ namespace brelloc {
 struct ColumnPair {
     const double* f;
     const double* x;
+    bool leftEdgeDrawn = false; // as Cell has it, for every cell of the pair
 };
 
 inline Cell CellAt(const ColumnPair& c, int j)
@@ -26,7 +27,8 @@ inline Cell CellAt(const ColumnPair& c, int j)
     const double* y = c.x + kGridPoints;
     return {{c.f[j], c.f[r], c.f[r + 1], c.f[j + 1]},
             {c.x[j], c.x[r], c.x[r + 1], c.x[j + 1]},
-            {y[j], y[r], y[r + 1], y[j + 1]}};
+            {y[j], y[r], y[r + 1], y[j + 1]},
+            c.leftEdgeDrawn};
 }
 
 // The cells of a column pair to trace: rows[0 .. count-1] in increasing

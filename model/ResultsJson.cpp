@@ -1,6 +1,7 @@
 #include "ResultsJson.h"
 
 #include "NumberFormat.h"
+#include "ResultWarnings.h"
 
 #include <cmath>
 
@@ -17,14 +18,53 @@ std::string JsonNumber(double value)
 
 namespace {
 
-std::string Point(const ModelPoint& p)
+std::string Vector(const ModelPoint& p)
 {
     return "{\"x\": " + JsonNumber(p.x) + ", \"y\": " + JsonNumber(p.y) + "}";
+}
+
+// A result point: one that exists but lies beyond the range of a double has
+// that coordinate infinite; it is written null and the point says so.
+std::string Point(const ModelPoint& p)
+{
+    if (!std::isinf(p.x) && !std::isinf(p.y))
+        return Vector(p);
+    return "{\"x\": " + JsonNumber(p.x) + ", \"y\": " + JsonNumber(p.y) +
+           ", \"beyond_range\": true}";
 }
 
 std::string Point(const std::optional<ModelPoint>& p)
 {
     return p ? Point(*p) : "null";
+}
+
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string JsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[(c >> 4) & 0xf];
+            out += kHex[c & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Warnings(const FlowResults& results)
+{
+    const std::vector<std::string> warnings = ResultWarnings(results);
+    std::string json = "[";
+    for (std::size_t k = 0; k < warnings.size(); ++k)
+        json += (k == 0 ? "" : ", ") + JsonString(warnings[k]);
+    return json + "]";
 }
 
 std::string Probe(const std::optional<ProbeValues>& values)
@@ -35,7 +75,7 @@ std::string Probe(const std::optional<ProbeValues>& values)
            ", \"head\": " + JsonNumber(values->head) +
            ", \"stream_function\": " + JsonNumber(values->streamFunction) +
            ", \"pressure_head\": " + JsonNumber(values->pressureHead) +
-           ", \"specific_discharge\": " + Point(values->specificDischarge) + "}";
+           ", \"specific_discharge\": " + Vector(values->specificDischarge) + "}";
 }
 
 } // namespace
@@ -50,7 +90,11 @@ std::string ResultsJson(const GeneralData& data, const FlowResults& results,
                        ",\n \"infiltration_to_left_drain\": " +
                        JsonNumber(results.infiltrationToLeftDrain) +
                        ",\n \"infiltration_to_right_drain\": " +
-                       JsonNumber(results.infiltrationToRightDrain);
+                       JsonNumber(results.infiltrationToRightDrain) +
+                       ",\n \"left_drain_inner_end\": " + Point(results.leftDrainInnerEnd) +
+                       ",\n \"right_drain_inner_end\": " + Point(results.rightDrainInnerEnd) +
+                       ",\n \"valid\": " + (results.valid ? "true" : "false") +
+                       ",\n \"warnings\": " + Warnings(results);
     if (probes) {
         json += ",\n \"probes\": [";
         for (std::size_t k = 0; k < probes->size(); ++k)

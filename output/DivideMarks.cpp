@@ -48,6 +48,10 @@ void DrawDivideMarks(Canvas& canvas, const GeneralData& data, const FigureLayout
     if (results.stagnationPoint)
         dot(*results.stagnationPoint);
     dot(results.waterTableTop);
+    if (results.leftDrainInnerEnd)
+        dot(*results.leftDrainInnerEnd);
+    if (results.rightDrainInnerEnd)
+        dot(*results.rightDrainInnerEnd);
 
     canvas.SetPenColor(kBlack);
 }

@@ -16,7 +16,8 @@ int DivideMarkRadius(int side);
 
 // Marks the results on a figure drawn with the same layout: the dividing
 // stream line from the divide to the stagnation point, then dots at the
-// divide, the stagnation point and the top of the water table, all in red.
+// divide, the stagnation point, the top of the water table and the inner
+// ends of the left and the right drain, all in red.
 // The net's window test applies: the line is drawn only between neighbouring
 // points that both pass it, and a dot only where its point passes it. A
 // quantity that does not exist draws nothing. Call it after the net, so the

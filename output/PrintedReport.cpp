@@ -1,10 +1,13 @@
 #include "PrintedReport.h"
 
+#include "CanvasText.h"
 #include "DevicePixel.h"
 #include "DivideMarks.h"
 #include "FlowNetFigure.h"
 #include "FlowResults.h"
 #include "NumberFormat.h"
+#include "ResultTexts.h"
+#include "ResultWarnings.h"
 
 #include <cmath>
 
@@ -17,48 +20,6 @@ const char* const kReportNotice =
     "Results are for guidance; check them against the assumptions of the model.";
 
 const char* const kFlowNetHeading = "Potential lines and stream lines";
-
-namespace {
-
-// Three decimals; a value too large for a line of the page (extreme
-// parameter sets put the stagnation point very far out) in powers of ten.
-std::string ResultNumber(double value)
-{
-    if (!std::isfinite(value))
-        return "none";
-    if (std::fabs(value) < 1e6)
-        return FormatFixed(value, 0, 3);
-    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    double mantissa = value / std::pow(10.0, exponent);
-    if (std::fabs(std::round(mantissa * 1000.0)) >= 10000.0) { // 9.9996 shows as 10.000
-        mantissa /= 10.0;
-        ++exponent;
-    }
-    return FormatFixed(mantissa, 0, 3) + "e" + std::to_string(exponent);
-}
-
-std::string PointText(const char* name, const ModelPoint& p)
-{
-    return std::string(name) + ": x/L = " + ResultNumber(p.x) + ", y/L = " + ResultNumber(p.y);
-}
-
-// The block's title in the heading font at y, its lines in the body font
-// below; leaves the body font selected.
-void PrintBlock(ReportPage& page, const ReportBlock& block, int y)
-{
-    Canvas& canvas = page.canvas;
-    const int hb = canvas.TextHeight("W");
-    canvas.SetFont(FontDialog1);
-    canvas.TextOut(page.LeftMargin, y, block.title);
-    canvas.SetFont(FontDialog2);
-    y += 2 * hb;
-    for (const std::string& line : block.lines) {
-        canvas.TextOut(page.LeftMargin, y, line);
-        y += hb;
-    }
-}
-
-} // namespace
 
 int PrintPageHeader(ReportPage& page)
 {
@@ -115,18 +76,7 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
     const int headingEnd = page.LeftMargin + canvas.TextWidth(kFlowNetHeading) + gap;
     const int x = headingEnd > page.PageWidth / 2 ? headingEnd : page.PageWidth / 2;
 
-    const FlowResults results = ComputeResults(data);
-    std::string lines[5];
-    lines[0] = results.divide ? PointText("Divide", *results.divide) : "Divide: none";
-    if (results.stagnationPoint)
-        lines[1] = "Stagnation point: x/L = " + ResultNumber(results.stagnationPoint->x);
-    else if (results.stagnationAt)
-        lines[1] = "Stagnation point: x/L out of range";
-    else
-        lines[1] = "Stagnation point: none";
-    lines[2] = PointText("Water-table top", results.waterTableTop);
-    lines[3] = "Left drain takes Q/kL = " + ResultNumber(results.infiltrationToLeftDrain);
-    lines[4] = "Right drain takes Q/kL = " + ResultNumber(results.infiltrationToRightDrain);
+    const std::vector<std::string> lines = ReportResultLines(ComputeResults(data));
 
     canvas.TextOut(x, top, "Results");
     canvas.SetFont(FontDialog2);
@@ -139,7 +89,7 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
 }
 
 void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide,
-                  const ReportBlock* below)
+                  int linesBelow)
 {
     Canvas& canvas = page.canvas;
     // Measured in the body font that is selected on entry.
@@ -151,16 +101,25 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
 
     // The square ends at y + side <= PageHeight - 0.2 y, inside the page.
     const int wmax = page.PageWidth - page.LeftMargin;
-    // A block below takes its title, its lines and a blank line before each.
-    const int reserved =
-        below ? static_cast<int>(below->lines.size() + 4) * hb : 0;
     const int hmax = TruncToPixel(static_cast<long double>(page.PageHeight) -
-                                  static_cast<long double>(1.2) * y) - reserved;
+                                  static_cast<long double>(1.2) * y) -
+                     linesBelow * hb;
     const int side = hmax < wmax ? hmax : wmax;
-    if (below)
-        PrintBlock(page, *below, y + (side > 0 ? side : 0) + hb);
+    page.BlockLeft = page.LeftMargin;
+    page.BlockTop = page.PageHeight;
+    page.FigureSide = 0;
     if (side <= 0)
-        return; // the heading sits too low for any figure
+        return; // the heading sits too low for any figure, or any block
+    if (side < wmax && page.PageHeight - (y + side) < 10 * hb) {
+        // A short, wide page: the blocks go beside the square.
+        page.BlockLeft = page.LeftMargin + side + 2 * canvas.TextWidth("x");
+        page.BlockTop = y;
+    } else {
+        page.BlockTop = y + side + hb;
+    }
+    page.FigureLeft = page.LeftMargin;
+    page.FigureTop = y;
+    page.FigureSide = side;
 
     FigureLayout layout;
     layout.left = page.LeftMargin;
@@ -169,6 +128,46 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
     DrawFlowNetFigure(canvas, data, layout);
     if (markDivide)
         DrawDivideMarks(canvas, data, layout);
+}
+
+void PrintBlock(ReportPage& page, const std::string& title, const std::vector<std::string>& lines)
+{
+    Canvas& canvas = page.canvas;
+    canvas.SetFont(FontDialog2);
+    const int hb = canvas.TextHeight("W");
+    const int width = page.PageWidth - page.BlockLeft;
+    canvas.SetFont(FontDialog1);
+    // What does not fit on the page is left out, as the figure is.
+    if (page.BlockTop + canvas.TextHeight("W") <= page.PageHeight)
+        canvas.TextOut(page.BlockLeft, page.BlockTop, title);
+    canvas.SetFont(FontDialog2);
+    int y = page.BlockTop + 2 * hb;
+    for (const std::string& text : lines) {
+        for (const std::string& line : BreakText(canvas, text, width)) {
+            if (y + hb <= page.PageHeight)
+                canvas.TextOut(page.BlockLeft, y, line);
+            y += hb;
+        }
+    }
+    page.BlockTop = y + hb;
+}
+
+namespace {
+
+std::vector<std::string> DrainLines(const GeneralData& data)
+{
+    const FlowResults results = ComputeResults(data);
+    std::vector<std::string> lines = ReportDrainLines(results);
+    for (const std::string& sentence : ResultWarnings(results))
+        lines.push_back(sentence);
+    return lines;
+}
+
+} // namespace
+
+void PrintDrains(ReportPage& page, const GeneralData& data)
+{
+    PrintBlock(page, "Drains", DrainLines(data));
 }
 
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
@@ -180,7 +179,21 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
     page.PageNumber = pageNumber;
     page.LeftMargin = pageWidth / 20;
     const int y = PrintGeneralData(page, data);
-    PrintFlowNet(page, data, y, markDivide, below);
+    // With a further block the square leaves room for both blocks: each its
+    // title, a blank line, its lines and a blank line after.
+    const int linesBelow =
+        below ? static_cast<int>(DrainLines(data).size() + below->lines.size()) + 6 : 0;
+    PrintFlowNet(page, data, y, false, linesBelow);
+    PrintDrains(page, data);
+    if (below)
+        PrintBlock(page, below->title, below->lines);
+    if (markDivide && page.FigureSide > 0) {
+        FigureLayout layout;
+        layout.left = page.FigureLeft;
+        layout.top = page.FigureTop;
+        layout.side = page.FigureSide;
+        DrawDivideMarks(canvas, data, layout);
+    }
 }
 
 } // namespace brelloc

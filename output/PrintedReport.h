@@ -32,6 +32,15 @@ struct ReportPage {
     int PageHeight = 0;
     int PageNumber = 1;
     int LeftMargin = 0;
+    // Where the next block below the figure starts (see PrintBlock): set by
+    // PrintFlowNet below its square, or beside it where the page is too short
+    // for room below. Until then the blocks follow the heading.
+    int BlockLeft = 0;
+    int BlockTop = 0;
+    // The figure's square as PrintFlowNet drew it (side 0: none).
+    int FigureLeft = 0;
+    int FigureTop = 0;
+    int FigureSide = 0;
 };
 
 // Title, page number, credit and notice lines; sets the job's black hairline
@@ -44,30 +53,46 @@ int PrintGeneralData(ReportPage& page, const GeneralData& data);
 
 // The heading "Results" at top, then the divide, the stagnation point, the
 // top of the water table (in units of L) and each drain's share of the
-// infiltration (in units of k*L), three decimals, "none" for what does not
-// exist. Stands in the free space right of the "General Data" lines: from
+// infiltration (in units of k*L), in the words and number forms of
+// ReportResultLines (model/ResultTexts.h), as every output writes them.
+// Stands in the free space right of the "General Data" lines: from
 // PageWidth / 2, or just clear of the figure's heading where that reaches
 // further, and no lower than the figure's top edge. Leaves the body font
 // selected.
 void PrintResults(ReportPage& page, const GeneralData& data, int top);
 
-// A titled block of lines printed below the figure (the site values and
+// The heading "Potential lines and stream lines" at y, then the figure in the
+// largest square that fits below it: no frame, no background; with
+// markDivide, the results are marked on it in red. When no square fits,
+// nothing is printed below the heading. Sets the page's BlockLeft and
+// BlockTop. linesBelow body lines are kept free below the square (the
+// blocks that follow it), the square giving up that much height.
+void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false,
+                  int linesBelow = 0);
+
+// A titled block of lines in the free space below the figure: the title in
+// the heading font at (BlockLeft, BlockTop), a blank line, then each line in
+// the body font, a line too wide for the page broken between words. Moves
+// BlockTop below the block and a blank line, so that further blocks follow.
+// Leaves the body font selected.
+void PrintBlock(ReportPage& page, const std::string& title, const std::vector<std::string>& lines);
+
+// The block "Drains" below the figure: each drain's inner end, whether the
+// values lie in the closed form's valid range, and outside it the sentence
+// that says so.
+void PrintDrains(ReportPage& page, const GeneralData& data);
+
+// A further titled block of lines for below the figure (the site values and
 // their answers, say).
 struct ReportBlock {
     std::string title;
     std::vector<std::string> lines;
 };
 
-// The heading "Potential lines and stream lines" at y, then the figure in the
-// largest square that fits below it: no frame, no background; with
-// markDivide, the results are marked on it in red. When no square fits,
-// nothing is printed below the heading. With a block below, the square
-// leaves room for it, and the block's title (heading font) and lines (body
-// font) follow the figure.
-void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false,
-                  const ReportBlock* below = nullptr);
-
-// The whole one-page report on a canvas of the given printable area.
+// The whole one-page report on a canvas of the given printable area: the
+// general data and the results, the figure, the block "Drains" below it, and
+// last, over the net, the marks of the divide when asked for. A further
+// block follows "Drains"; the figure then gives up the room both need.
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
                      const GeneralData& data, bool markDivide = false,
                      const ReportBlock* below = nullptr);

@@ -1,6 +1,9 @@
 #include "ScreenPlot.h"
 
+#include "CanvasText.h"
 #include "FlowField.h"
+#include "FlowResults.h"
+#include "ResultTexts.h"
 #include "FlowNetFigure.h"
 
 #include <cmath>
@@ -60,6 +63,19 @@ void DrawScreenPlot(Canvas& imageCanvas, const GeneralData& data, int side)
         const int width = imageCanvas.TextWidth(text);
         const int height = imageCanvas.TextHeight(text);
         imageCanvas.TextOut((side - width) / 2, side / 2 + side / 4 - height / 2, text);
+    }
+
+    // Outside the valid range the net is what the formulas give: say so in
+    // the lower half, which the net, folded up over the ground, leaves free.
+    const std::string validity = ValidityText(ComputeResults(data));
+    if (!validity.empty()) {
+        const int margin = imageCanvas.TextWidth("x");
+        const int lineHeight = imageCanvas.TextHeight("W");
+        int y = side / 2 + side / 8;
+        for (const std::string& line : BreakText(imageCanvas, validity, side - 2 * margin)) {
+            imageCanvas.TextOut(margin, y, line);
+            y += lineHeight;
+        }
     }
 }
 

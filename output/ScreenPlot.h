@@ -32,7 +32,9 @@ ScreenPlotLayout ComputeScreenPlotLayout(int clientWidth, int clientHeight, int 
 // Paints the whole plot into the square (0, 0)-(side, side) of the off-screen
 // image: aqua background with a black outline, the axes with their labels in
 // the canvas' current font, and the traced net in the black pen; where there
-// is no flow, kNoFlowMessage centred in the lower half. The caller copies
+// is no flow, kNoFlowMessage centred in the lower half; outside the closed
+// form's valid range its sentence in the lower half, which the net leaves
+// free there. The caller copies
 // that square onto the window.
 void DrawScreenPlot(Canvas& imageCanvas, const GeneralData& data, int side);
 

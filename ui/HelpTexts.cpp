@@ -1,5 +1,7 @@
 #include "HelpTexts.h"
 
+#include "ResultTexts.h"
+
 namespace brelloc {
 
 const char* const kHelpNotice =
@@ -39,6 +41,44 @@ std::string GeneralDataMessage()
     text += "- N/k : Ratio of infiltration rate to permeability.\n";
     text += "- Xmax/L : Ratio of the size of the figures to the distance of the two drains.\n";
     text += "- Number of squares : Number of potential line intervals between the two drains.\n\n";
+    return text;
+}
+
+std::string ResultsMessage()
+{
+    std::string text = "Results.\n\n";
+    text += "All results are ratios: lengths in units of L, measured from the left drain's\n";
+    text += "end (x) and up from the right drain's level (y); discharges per unit length of\n";
+    text += "drain in units of k*L. The list above the table chooses the page.\n\n";
+    text += "Ratios:\n";
+    text += "- Divide x/L, y/L : The point of the water table where the dividing stream line\n";
+    text += "  starts. Infiltration left of it flows to the left drain, right of it to the\n";
+    text += "  right drain.\n";
+    text += "- Stagnation x/L, y/L : The point of the left drain where the flow stands still.\n";
+    text += "  Between the drain's inner end and this point the drain takes in water; beyond\n";
+    text += "  it the drain feeds the ground.\n";
+    text += "- Water-table top x/L, y/L : The highest point of the free water table.\n";
+    text += "- Infiltration left, right : The infiltration that flows to the left and to the\n";
+    text += "  right drain, in units of k*L. Together they make N/k.\n\n";
+    text += "Drains:\n";
+    text += "- Left inner end x/L, y/L : In this solution each drain is a thin slot that\n";
+    text += "  reaches into the ground. The left drain runs from its end at x = 0 to the\n";
+    text += "  right as far as this point and then turns back to the left.\n";
+    text += "- Right inner end x/L, y/L : Likewise the right drain runs from x = L to the\n";
+    text += "  left as far as this point. The farther an inner end lies from its drain's\n";
+    text += "  end, the more the solution departs from drains at the surface.\n";
+    text += "- Valid range, N/k < 1 : Whether the values lie in the range where the solution\n";
+    text += "  describes the problem.\n\n";
+    text += "Valid range:\n";
+    text += "The solution holds only where the infiltration is less than the permeability,\n";
+    text += "N/k < 1. At N/k of 1 or more the ground is saturated: the results and the net\n";
+    text += "are still what the formulas give, but they describe nothing physical, and the\n";
+    text += "block, the plot and the report say so.\n\n";
+    text += std::string("\"") + kNoneText + "\" : The quantity does not exist for these values, for example\n";
+    text += "no stagnation point where H/L is (pi/2) N/k or more, or no inner ends outside\n";
+    text += "the valid range, where the drains run off without end.\n";
+    text += std::string("\"") + kBeyondRangeText + "\" : The point exists, but so far out that its coordinate\n";
+    text += "cannot be written as a number.\n\n";
     return text;
 }
 

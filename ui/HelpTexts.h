@@ -17,4 +17,9 @@ std::string ProgramMessage();
 // grid row means.
 std::string GeneralDataMessage();
 
+// The message of the help button on the "Results" header: what each result
+// means, "none", a point beyond range, the drains' inner ends and the valid
+// range.
+std::string ResultsMessage();
+
 } // namespace brelloc

@@ -1,12 +1,12 @@
 #include "ResultsBlock.h"
 
-#include "DevicePixels.h"
 #include "ResultTexts.h"
+#include "SpeedButton.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -15,85 +15,33 @@ namespace brelloc {
 namespace {
 
 const QColor kLimeColor(0, 255, 0);
-const QColor kYellowColor(255, 255, 0);
-constexpr int kTextMargin = 3;
+constexpr int kHelpButtonSize = 25;
+constexpr int kHeaderGap = 6;
 
-// The table drawn as the parameter grid draws itself: one-pixel black lines
-// between the cells and around them, the labels on yellow, the values on
-// white, the values right-aligned so that their decimal points line up.
-class Table final : public QWidget {
-public:
-    Table(const std::array<std::array<QString, ResultsBlock::kColumns>, ResultsBlock::kRows>& cells,
-          const std::array<int, ResultsBlock::kColumns>& widths, QWidget* parent)
-        : QWidget(parent), cells_(cells), widths_(widths)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        int width = 2 + ResultsBlock::kColumns - 1;
-        for (int w : widths_)
-            width += w;
-        setFixedSize(width, 2 + ResultsBlock::kRows * (ResultsBlock::kRowHeight + 1) - 1);
+std::vector<QString> Labels(const ResultRow* rows, int count)
+{
+    std::vector<QString> labels;
+    for (int k = 0; k < count; ++k)
+        labels.push_back(QString::fromLatin1(rows[k].label));
+    return labels;
+}
+
+// The validity page's text in the block's font, or smaller where that would
+// not fit the page.
+void FitText(QLabel* label)
+{
+    QFont font = label->parentWidget()->font();
+    const QRect room = label->contentsRect();
+    while (font.pointSizeF() > 6.0) {
+        const QFontMetrics metrics(font);
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text());
+        if (needed.height() <= room.height())
+            break;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        {
-            // Colours and lines on whole device pixels, as the grid paints
-            // its own, so that the lines are equally wide at any scale.
-            DevicePixels device(painter);
-            const QRect outline = device.Rect(rect());
-            const int line = device.LineWidth();
-            for (int row = 0; row < ResultsBlock::kRows; ++row) {
-                for (int col = 0; col < ResultsBlock::kColumns; ++col) {
-                    const bool lineRight = col < ResultsBlock::kColumns - 1;
-                    const bool lineBelow = row < ResultsBlock::kRows - 1;
-                    const QRect cell = CellRect(col, row);
-                    // The cell with the line to its right and below it.
-                    QRect area = device.Rect(cell.adjusted(0, 0, lineRight ? 1 : 0, lineBelow ? 1 : 0));
-                    if (col == 0)
-                        area.setLeft(outline.left() + line);
-                    if (row == 0)
-                        area.setTop(outline.top() + line);
-                    if (!lineRight)
-                        area.setRight(outline.right() - line);
-                    if (!lineBelow)
-                        area.setBottom(outline.bottom() - line);
-                    device.Fill(area, col == 0 ? kYellowColor : QColor(Qt::white));
-                    if (lineRight)
-                        device.RightLine(area, Qt::black);
-                    if (lineBelow)
-                        device.BottomLine(area, Qt::black);
-                }
-            }
-            device.LeftLine(outline, Qt::black);
-            device.TopLine(outline, Qt::black);
-            device.RightLine(outline, Qt::black);
-            device.BottomLine(outline, Qt::black);
-        }
-        painter.setPen(palette().color(QPalette::WindowText));
-        for (int row = 0; row < ResultsBlock::kRows; ++row) {
-            for (int col = 0; col < ResultsBlock::kColumns; ++col) {
-                const QRect text = CellRect(col, row).adjusted(kTextMargin, 0, -kTextMargin, 0);
-                painter.drawText(text, Qt::AlignVCenter | (col == 0 ? Qt::AlignLeft : Qt::AlignRight),
-                                 cells_[row][col]);
-            }
-        }
-    }
-
-    // A cell inside its lines, in the table's (logical) pixels.
-    QRect CellRect(int col, int row) const
-    {
-        int x = 1;
-        for (int c = 0; c < col; ++c)
-            x += widths_[c] + 1;
-        return QRect(x, 1 + row * (ResultsBlock::kRowHeight + 1), widths_[col], ResultsBlock::kRowHeight);
-    }
-
-private:
-    const std::array<std::array<QString, ResultsBlock::kColumns>, ResultsBlock::kRows>& cells_;
-    std::array<int, ResultsBlock::kColumns> widths_;
-};
+    label->setFont(font);
+}
 
 } // namespace
 
@@ -101,26 +49,6 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Results"));
     setFocusPolicy(Qt::NoFocus);
-
-    // The label column fits the longest label, a value column the widest
-    // value.
-    const QFontMetrics metrics(font());
-    const std::array<ResultRow, kResultRows> rows = ResultRows(FlowResults{});
-    int labelWidth = 0;
-    for (const ResultRow& row : rows)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromLatin1(row.label)));
-    labelWidth += 2 * kTextMargin;
-    int valueWidth = 0;
-    for (const char* widest : {"-9999.999", "-8.88e+88", "-8e+888"})
-        valueWidth = std::max(valueWidth, metrics.horizontalAdvance(QString::fromLatin1(widest)));
-    valueWidth += 2 * kTextMargin;
-    for (int row = 0; row < kRows; ++row)
-        cells_[row][0] = QString::fromLatin1(rows[row].label);
-
-    widths_ = {labelWidth, valueWidth, valueWidth};
-    ResultsTable = new Table(cells_, widths_, this);
-    ResultsTable->setObjectName(QStringLiteral("ResultsTable"));
-    const int width = ResultsTable->width();
 
     ResultsPanel = new QFrame(this);
     ResultsPanel->setObjectName(QStringLiteral("ResultsPanel"));
@@ -131,7 +59,6 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     headerColours.setColor(QPalette::Window, kLimeColor);
     headerColours.setColor(QPalette::WindowText, Qt::black);
     ResultsPanel->setPalette(headerColours);
-    ResultsPanel->setGeometry(0, 0, width, kHeaderHeight);
 
     QFont bold = font();
     bold.setBold(true);
@@ -144,35 +71,157 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     ResultsLabel->move(8, 4);
     ResultsLabel->adjustSize();
 
+    PageSelector = new QComboBox(ResultsPanel);
+    PageSelector->setObjectName(QStringLiteral("ResultsPages"));
+    PageSelector->setToolTip(QStringLiteral("Page of the results"));
+    // A click must leave the keyboard in the grid's editor.
+    PageSelector->setFocusPolicy(Qt::NoFocus);
+
     MarkDivide = new QCheckBox(QStringLiteral("Mark the divide"), ResultsPanel);
     MarkDivide->setObjectName(QStringLiteral("MarkDivide"));
-    // A click must leave the keyboard in the grid's editor.
     MarkDivide->setFocusPolicy(Qt::NoFocus);
     MarkDivide->adjustSize();
-    MarkDivide->move(width - MarkDivide->width() - 6, (kHeaderHeight - MarkDivide->height()) / 2);
 
-    // The header's lowest pixel row lies on the table's top edge, as the
+    ResultsHelp = new SpeedButton(QStringLiteral("help"), QStringLiteral("Help"), ResultsPanel);
+    ResultsHelp->setObjectName(QStringLiteral("ResultsHelp"));
+
+    // The label column fits the longest label of any page, a value column
+    // the widest value.
+    const QFontMetrics metrics(font());
+    const FlowResults none;
+    const auto ratioRows = ResultRows(none);
+    const auto drainRows = DrainRows(none);
+    const std::vector<QString> ratioLabels = Labels(ratioRows.data(), kResultRows);
+    const std::vector<QString> drainLabels = Labels(drainRows.data(), kDrainRows);
+    int labelWidth = 0;
+    for (const std::vector<QString>* labels : {&ratioLabels, &drainLabels})
+        for (const QString& label : *labels)
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(label));
+    labelWidth += 2 * ResultsPageTable::kTextMargin;
+    int valueWidth = 0;
+    for (const char* widest : {"-9999.999", "-8.88e+88", "-8e+888", kBeyondRangeText})
+        valueWidth = std::max(valueWidth, metrics.horizontalAdvance(QString::fromLatin1(widest)));
+    valueWidth += 2 * ResultsPageTable::kTextMargin;
+
+    // The header holds its title, the selector with the longest page title,
+    // the check box and the help button; where the table is narrower than
+    // that, the label column takes the rest.
+    // (The titles of pages added later are elided in the selector where
+    // they are longer, and shown whole in its list.)
+    PageSelector->addItems({QStringLiteral("Ratios"), QStringLiteral("Drains"), QStringLiteral("Validity")});
+    const QSize selectorSize = PageSelector->sizeHint();
+    const int selectorHeight = std::min(selectorSize.height(), kHeaderHeight - 4);
+    const int headerNeeds = 8 + ResultsLabel->width() + kHeaderGap + selectorSize.width() + kHeaderGap +
+                            MarkDivide->width() + 2 + kHelpButtonSize;
+    const int tableWidth = labelWidth + 2 * valueWidth + 4;
+    labelWidth += std::max(0, headerNeeds - tableWidth);
+    widths_ = {labelWidth, valueWidth, valueWidth};
+    const int width = labelWidth + 2 * valueWidth + 4;
+
+    ResultsPanel->setGeometry(0, 0, width, kHeaderHeight);
+    PageSelector->setGeometry(ResultsLabel->x() + ResultsLabel->width() + kHeaderGap,
+                              (kHeaderHeight - selectorHeight) / 2, selectorSize.width(), selectorHeight);
+    ResultsHelp->setGeometry(width - kHelpButtonSize, 0, kHelpButtonSize, kHelpButtonSize);
+    MarkDivide->move(ResultsHelp->x() - MarkDivide->width() - 2, (kHeaderHeight - MarkDivide->height()) / 2);
+    PageSelector->clear(); // the pages add their titles
+
+    ResultsTable = AddTablePage(QStringLiteral("Ratios"), ratioLabels);
+    ResultsTable->setObjectName(QStringLiteral("ResultsTable"));
+    DrainsTable = AddTablePage(QStringLiteral("Drains"), drainLabels);
+    DrainsTable->setObjectName(QStringLiteral("DrainsTable"));
+
+    ValidityText = new QLabel;
+    ValidityText->setObjectName(QStringLiteral("ValidityText"));
+    ValidityText->setWordWrap(true);
+    ValidityText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ValidityText->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ValidityText->setLineWidth(1);
+    ValidityText->setMargin(ResultsPageTable::kTextMargin - 1);
+    ValidityText->setAutoFillBackground(true);
+    QPalette white = ValidityText->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    ValidityText->setPalette(white);
+    ValidityText->setFocusPolicy(Qt::NoFocus);
+    AddPage(QStringLiteral("Validity"), ValidityText);
+
+    connect(PageSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { ShowPage(index); });
+    ShowPage(RatiosPage);
+    setFixedSize(width, kHeaderHeight - 1 + PageSize().height());
+}
+
+QSize ResultsBlock::PageSize() const
+{
+    return QSize(ResultsPanel->width(), ResultsPageTable::HeightFor(kRows));
+}
+
+int ResultsBlock::AddPage(const QString& title, QWidget* page)
+{
+    page->setParent(this);
+    page->setFocusPolicy(Qt::NoFocus);
+    // The header's lowest pixel row lies on the page's top edge, as the
     // grid's header lies on the grid.
-    ResultsTable->move(0, kHeaderHeight - 1);
-    ResultsTable->raise();
-    setFixedSize(width, kHeaderHeight - 1 + ResultsTable->height());
+    page->setGeometry(QRect(QPoint(0, kHeaderHeight - 1), PageSize()));
+    page->raise();
+    pages_.push_back(page);
+    PageSelector->addItem(title);
+    page->setVisible(PageSelector->currentIndex() == PageCount() - 1);
+    return PageCount() - 1;
+}
+
+ResultsPageTable* ResultsBlock::AddTablePage(const QString& title, const std::vector<QString>& labels)
+{
+    auto* table = new ResultsPageTable(labels, widths_, nullptr);
+    AddPage(title, table);
+    // A table page keeps its own height: fewer rows leave the rest empty.
+    table->setFixedSize(table->width(), ResultsPageTable::HeightFor(table->Rows()));
+    return table;
+}
+
+QWidget* ResultsBlock::PageAt(int index) const
+{
+    return index >= 0 && index < PageCount() ? pages_[index] : nullptr;
+}
+
+QString ResultsBlock::PageTitle(int index) const
+{
+    return PageSelector->itemText(index);
+}
+
+int ResultsBlock::CurrentPage() const
+{
+    return PageSelector->currentIndex();
+}
+
+void ResultsBlock::ShowPage(int index)
+{
+    if (index < 0 || index >= PageCount())
+        return;
+    if (PageSelector->currentIndex() != index)
+        PageSelector->setCurrentIndex(index); // comes back here
+    for (int k = 0; k < PageCount(); ++k)
+        pages_[k]->setVisible(k == index);
 }
 
 void ResultsBlock::Show(const FlowResults& results)
 {
-    const std::array<ResultRow, kResultRows> rows = ResultRows(results);
-    for (int row = 0; row < kRows; ++row) {
-        cells_[row][1] = QString::fromStdString(rows[row].first);
-        cells_[row][2] = QString::fromStdString(rows[row].second);
-    }
-    ResultsTable->update();
+    const auto ratioRows = ResultRows(results);
+    for (int row = 0; row < kResultRows; ++row)
+        ResultsTable->SetValues(row, QString::fromStdString(ratioRows[row].first),
+                                QString::fromStdString(ratioRows[row].second));
+    const auto drainRows = DrainRows(results);
+    for (int row = 0; row < kDrainRows; ++row)
+        DrainsTable->SetValues(row, QString::fromStdString(drainRows[row].first),
+                               QString::fromStdString(drainRows[row].second));
+    const std::string validity = ::brelloc::ValidityText(results);
+    ValidityText->setText(QString::fromStdString(validity.empty() ? kValidText : validity));
+    FitText(ValidityText);
 }
 
 QString ResultsBlock::Cell(int col, int row) const
 {
-    if (col < 0 || col >= kColumns || row < 0 || row >= kRows)
-        return QString();
-    return cells_[row][col];
+    return ResultsTable->Cell(col, row);
 }
 
 int ResultsBlock::ColumnWidth(int col) const

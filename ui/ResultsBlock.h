@@ -1,49 +1,80 @@
 #pragma once
 
 #include "FlowResults.h"
+#include "ResultsPageTable.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
+class QToolButton;
 
 namespace brelloc {
 
 // The engineering results of the committed values, beside the parameter
-// grid and in its style: a lime header with the title "Results" and the
-// "Mark the divide" check box, above a table of four rows, each a yellow
-// label and two white values. It only shows: it takes no keyboard focus and
-// nothing in it can be edited.
+// grid and in its style: a lime header with the title "Results", a page
+// selector, the "Mark the divide" check box and a help button, above one page
+// at a time. Every page has the same place and size, four table rows high,
+// so that pages can be added without moving anything of the window:
+//   "Ratios"       the divide, the stagnation point, the top of the water
+//                  table and the drains' shares of the infiltration;
+//   "Drains"       each drain's inner end and whether the values lie in the
+//                  closed form's valid range;
+//   "Validity"     what the closed form's valid range means for these values.
+// Further pages come through AddPage or AddTablePage. It only shows: it
+// takes no keyboard focus and nothing in it can be edited.
 class ResultsBlock : public QWidget {
 public:
     explicit ResultsBlock(QWidget* parent);
 
     static constexpr int kHeaderHeight = 24;
-    static constexpr int kRowHeight = 18;
+    static constexpr int kRowHeight = ResultsPageTable::kRowHeight;
     static constexpr int kRows = 4;
-    static constexpr int kColumns = 3;
+    static constexpr int kColumns = ResultsPageTable::kColumns;
+    enum Page { RatiosPage = 0, DrainsPage = 1, ValidityPage = 2 };
 
-    // Writes the table's values.
+    // Writes every page's values.
     void Show(const FlowResults& results);
-    // The text of a cell: column 0 is the label, 1 and 2 the values.
+    // The text of a cell of the "Ratios" page: column 0 is the label, 1 and
+    // 2 the values.
     QString Cell(int col, int row) const;
-    // A column's width inside the grid lines.
+    // A column's width inside the grid lines (the same on every table page).
     int ColumnWidth(int col) const;
     // Whether Calculate also marks the divide.
     bool MarkDivideChecked() const;
 
+    // The size every page is given, below the header.
+    QSize PageSize() const;
+    // Adds a page under a title to the selector; the block takes the widget,
+    // places it and gives it PageSize(). Returns the page's index.
+    int AddPage(const QString& title, QWidget* page);
+    // Adds a page of rows of a label and two values, drawn as the "Ratios"
+    // page, up to kRows rows; the caller writes its values.
+    ResultsPageTable* AddTablePage(const QString& title, const std::vector<QString>& labels);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    QWidget* PageAt(int index) const;
+    QString PageTitle(int index) const;
+    int CurrentPage() const;
+    void ShowPage(int index);
+
     QFrame* ResultsPanel = nullptr;
     QLabel* ResultsLabel = nullptr;
+    QComboBox* PageSelector = nullptr;
     QCheckBox* MarkDivide = nullptr;
-    QWidget* ResultsTable = nullptr;
+    QToolButton* ResultsHelp = nullptr;
+    ResultsPageTable* ResultsTable = nullptr; // the "Ratios" page
+    ResultsPageTable* DrainsTable = nullptr;
+    QLabel* ValidityText = nullptr;
 
 private:
-    std::array<std::array<QString, kColumns>, kRows> cells_;
     std::array<int, kColumns> widths_{};
+    std::vector<QWidget*> pages_;
 };
 
 } // namespace brelloc

@@ -6,6 +6,7 @@
 #include "KeyboardCommands.h"
 #include "PanelNotes.h"
 #include "PainterCanvas.h"
+#include "PicTeXLoad.h"
 #include "PicTeXWriter.h"
 #include "PrintedReport.h"
 #include "ReadingWarning.h"
@@ -171,6 +172,7 @@ void TFormBrelloc::CreateComponents()
     connect(SpeedButtonTex, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonTexClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonHelpClick);
     connect(GeneralHelp, &QToolButton::clicked, this, &TFormBrelloc::GeneralHelpClick);
+    connect(Results->ResultsHelp, &QToolButton::clicked, this, &TFormBrelloc::ResultsHelpClick);
 }
 
 void TFormBrelloc::CreateKeyboardCommands()
@@ -191,6 +193,7 @@ void TFormBrelloc::CreateKeyboardCommands()
         // the drawn net stays.
         {SpeedButtonHelp, QKeySequence(Qt::Key_F1), &TFormBrelloc::SpeedButtonHelpClick, false},
         {GeneralHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1), &TFormBrelloc::GeneralHelpClick, false},
+        {Results->ResultsHelp, QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormBrelloc::ResultsHelpClick, false},
     };
     for (const auto& command : commands) {
         Commands->Add(command.keys,
@@ -549,6 +552,10 @@ void TFormBrelloc::SpeedButtonTexClick()
             const ExportResult result = WritePicTeXFile(data_, path);
             if (!result.ok)
                 showMessage_(this, MessageKind::Error, QString::fromLocal8Bit(result.error.c_str()));
+            else if (const std::string tooLarge = PicTeXTooLargeWarning(data_); !tooLarge.empty())
+                showMessage_(this, MessageKind::Warning,
+                             QStringLiteral("%1 was written, but %2")
+                                 .arg(SaveDialog1.FileName, QString::fromStdString(tooLarge)));
         }
     }
     ClearScreenPlot();
@@ -562,6 +569,11 @@ void TFormBrelloc::SpeedButtonHelpClick()
 void TFormBrelloc::GeneralHelpClick()
 {
     showMessage_(this, MessageKind::Plain, Text(GeneralDataMessage()));
+}
+
+void TFormBrelloc::ResultsHelpClick()
+{
+    showMessage_(this, MessageKind::Plain, Text(ResultsMessage()));
 }
 
 void TFormBrelloc::ClearScreenPlot()

@@ -110,6 +110,7 @@ public:
     void SpeedButtonTexClick();
     void SpeedButtonHelpClick();
     void GeneralHelpClick();
+    void ResultsHelpClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -378,6 +378,11 @@ TEST(ApplyValueOptions, CommitsLikeTheGridAndWarnsAboutReplacements)
         {{"--squares", RowSquares, std::string(38, ' ') + "123"},
          "brelloc-export: warning: --squares \"" + std::string(38, ' ') +
              "123\": only the first 40 characters are read; using 12."},
+        // Cut and out of range: both said.
+        {{"--nk", RowNK, std::string(38, ' ') + "-12"},
+         "brelloc-export: warning: --nk \"" + std::string(38, ' ') +
+             "-12\": only the first 40 characters are read; the value must be a finite number "
+             "of at least 0; using 0.000."},
         {{"--hl", RowHL, std::string(40, ' ') + "0.3"},
          "brelloc-export: warning: --hl \"" + std::string(40, ' ') +
              "0.3\": the number lies beyond the first 40 characters, the only ones read; using "
@@ -397,6 +402,8 @@ TEST(ApplyValueOptions, CommitsLikeTheGridAndWarnsAboutReplacements)
         // Hexadecimal is read as the reading rule has it, and said so.
         {{"--hl", RowHL, "0x10"},
          "brelloc-export: warning: --hl \"0x10\": read as a hexadecimal number; using 16.000."},
+        {{"--hl", RowHL, "0x.8"},
+         "brelloc-export: warning: --hl \"0x.8\": read as a hexadecimal number; using 0.500."},
         {{"--nk", RowNK, " -0X1p-1"},
          "brelloc-export: warning: --nk \" -0X1p-1\": read as a hexadecimal number; the value "
          "must be a finite number of at least 0; using 0.000."},

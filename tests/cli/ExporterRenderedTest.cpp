@@ -310,7 +310,8 @@ TEST(ExporterRendered, MarkDivideAddsRedMarksToTheFiguresAndTheReportOnly)
     EXPECT_GE(RedPixels(marked, QRect(divide - QPoint(2, 2), QSize(5, 5))), 20);
     EXPECT_GT(RedPixels(marked), 3 * 20);
 
-    // SVG: red strokes and three red dots, none without the marks.
+    // SVG: red strokes and five red dots (divide, stagnation point, top,
+    // the drains' inner ends), none without the marks.
     const std::string plainSvg = ReadWholeFile(folder / "plain.svg");
     const std::string markedSvg = ReadWholeFile(folder / "marked.svg");
     EXPECT_EQ(plainSvg.find("#ff0000"), std::string::npos);
@@ -319,7 +320,7 @@ TEST(ExporterRendered, MarkDivideAddsRedMarksToTheFiguresAndTheReportOnly)
     for (std::size_t at = markedSvg.find("<circle"); at != std::string::npos;
          at = markedSvg.find("<circle", at + 1))
         ++circles;
-    EXPECT_EQ(circles, 3u);
+    EXPECT_EQ(circles, 5u);
     EXPECT_TRUE(ReadSvg(folder / "marked.svg").error.isEmpty());
 
     // The PicTeX figure stays byte for byte the same.
@@ -598,8 +599,9 @@ TEST(ExporterRendered, ReportLinesShowSolidInAViewer)
         const QImage page(QString::fromStdString(folder / "page.png"));
         ASSERT_FALSE(page.isNull()) << dpi;
         int dark = 0, marked = 0;
-        // The figure below the headings; the axis labels are a few pixels.
-        for (int y = page.height() / 4; y < page.height(); ++y)
+        // The figure below the headings and above the block below it (from
+        // about 0.82 of the height); the axis labels are a few pixels.
+        for (int y = page.height() / 4; y < page.height() * 4 / 5; ++y)
             for (int x = 0; x < page.width(); ++x) {
                 const int gray = qGray(page.pixel(x, y));
                 marked += gray < 240;

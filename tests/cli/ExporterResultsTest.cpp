@@ -3,6 +3,7 @@
 #include "FlowProbe.h"
 #include "FlowResults.h"
 #include "GeneralData.h"
+#include "ResultWarnings.h"
 
 #include "ProgramRun.h"
 #include "TempFolder.h"
@@ -63,9 +64,19 @@ void ExpectPoint(const QJsonValue& value, const std::optional<ModelPoint>& expec
     }
     ASSERT_TRUE(value.isObject());
     const QJsonObject point = value.toObject();
-    EXPECT_EQ(point.keys(), (QStringList{"x", "y"}));
-    EXPECT_EQ(point["x"].toDouble(), expected->x);
-    EXPECT_EQ(point["y"].toDouble(), expected->y);
+    // A coordinate beyond the range of a double is null, and the point says so.
+    const bool beyond = std::isinf(expected->x) || std::isinf(expected->y);
+    EXPECT_EQ(point.keys(), beyond ? (QStringList{"beyond_range", "x", "y"}) : (QStringList{"x", "y"}));
+    if (beyond) {
+        EXPECT_EQ(point["beyond_range"], QJsonValue(true));
+    }
+    for (const auto& [key, coordinate] : {std::pair{"x", expected->x}, std::pair{"y", expected->y}}) {
+        if (std::isinf(coordinate)) {
+            EXPECT_TRUE(point[key].isNull()) << key;
+        } else {
+            EXPECT_EQ(point[key].toDouble(), coordinate) << key;
+        }
+    }
 }
 
 void ExpectResults(const QJsonObject& json, const GeneralData& data)
@@ -81,14 +92,26 @@ void ExpectResults(const QJsonObject& json, const GeneralData& data)
     EXPECT_NEAR(json["infiltration_to_left_drain"].toDouble() +
                     json["infiltration_to_right_drain"].toDouble(),
                 data.NK, 1e-15 * data.NK);
+    ExpectPoint(json["left_drain_inner_end"], results.leftDrainInnerEnd, "left_drain_inner_end");
+    ExpectPoint(json["right_drain_inner_end"], results.rightDrainInnerEnd, "right_drain_inner_end");
+    EXPECT_EQ(json["valid"], QJsonValue(data.NK < 1));
+    ASSERT_TRUE(json["warnings"].isArray());
+    QJsonArray warnings;
+    for (const std::string& warning : ResultWarnings(results))
+        warnings.append(QString::fromStdString(warning));
+    EXPECT_EQ(json["warnings"].toArray(), warnings);
 }
 
 const QStringList kResultKeys = {"divide",
                                  "hl",
                                  "infiltration_to_left_drain",
                                  "infiltration_to_right_drain",
+                                 "left_drain_inner_end",
                                  "nk",
+                                 "right_drain_inner_end",
                                  "stagnation_point",
+                                 "valid",
+                                 "warnings",
                                  "water_table_top"};
 
 // The keys in the order of the text.
@@ -114,7 +137,8 @@ TEST(ExporterResults, StartUpValuesToAFile)
     EXPECT_EQ(json.keys(), kResultKeys);
     ExpectResults(json, With(0.2, 0.5));
     ExpectKeyOrder(text, {"hl", "nk", "water_table_top", "stagnation_point", "divide",
-                          "infiltration_to_left_drain", "infiltration_to_right_drain"});
+                          "infiltration_to_left_drain", "infiltration_to_right_drain",
+                          "left_drain_inner_end", "right_drain_inner_end", "valid", "warnings"});
     // The start-up set has every quantity.
     EXPECT_TRUE(json["stagnation_point"].isObject());
     EXPECT_TRUE(json["divide"].isObject());
@@ -194,12 +218,54 @@ TEST(ExporterResults, WithoutADivideAndForExtremeValues)
         folder, {"--hl", "1e300", "--nk", "1e300", "--results", "-", "--probe", "0,0",
                  "--probe", "-1e300,-1e300"});
     ASSERT_EQ(huge.exitCode, 0) << huge.err;
-    EXPECT_EQ(huge.out.find("null,"), std::string::npos);
     const QJsonObject big = Parse(huge.out);
     ExpectResults(big, With(1e300, 1e300));
-    for (const char* key : {"water_table_top", "stagnation_point", "divide"})
+    for (const char* key : {"water_table_top", "stagnation_point", "divide"}) {
         ASSERT_TRUE(big[QString(key)].isObject()) << key;
+        EXPECT_EQ(huge.out.find(std::string("\"") + key + "\": {\"x\": null"), std::string::npos);
+    }
     EXPECT_EQ(big["probes"].toArray().size(), 2);
+    EXPECT_EQ(big["valid"], QJsonValue(false));
+
+    // Shares and a stagnation point at the ends of the range of a double; at
+    // N/k 1e154 its x (near 2e308) is beyond that range and says so.
+    for (const auto& [hl, nk] : {std::pair{"1e308", "1e308"}, std::pair{"0.2", "1e154"}}) {
+        const ProgramRun run = Export(folder, {"--hl", hl, "--nk", nk, "--results", "-"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QJsonObject extreme = Parse(run.out);
+        ExpectResults(extreme, With(std::stod(hl), std::stod(nk)));
+        EXPECT_TRUE(extreme["stagnation_point"].isObject()) << run.out;
+        EXPECT_TRUE(extreme["infiltration_to_left_drain"].isDouble()) << run.out;
+    }
+}
+
+// Outside the valid range the JSON says so and the exporter warns on
+// standard error, its exit status unchanged; inside it says nothing.
+TEST(ExporterResults, ValidRangeInTheJsonAndOnStandardError)
+{
+    TempFolder folder;
+    const ProgramRun beyond = Export(folder, {"--nk", "1.5", "--results", "-"});
+    ASSERT_EQ(beyond.exitCode, 0) << beyond.err;
+    const QJsonObject json = Parse(beyond.out);
+    EXPECT_EQ(json["valid"], QJsonValue(false));
+    EXPECT_EQ(json["warnings"].toArray(), QJsonArray{QString(kValidRangeSentence)});
+    EXPECT_TRUE(json["left_drain_inner_end"].isNull());
+    EXPECT_TRUE(json["right_drain_inner_end"].isNull());
+    EXPECT_EQ(beyond.err, std::string("brelloc-export: warning: ") + kValidRangeSentence + "\n");
+
+    // The same warning whatever is written, once.
+    const ProgramRun figure = Export(folder, {"--nk", "1", "--pictex", folder / "f.tex",
+                                              "--results", folder / "r.json"});
+    ASSERT_EQ(figure.exitCode, 0) << figure.err;
+    EXPECT_EQ(figure.err, std::string("brelloc-export: warning: ") + kValidRangeSentence + "\n");
+
+    const ProgramRun inside = Export(folder, {"--nk", "0.999", "--results", "-"});
+    ASSERT_EQ(inside.exitCode, 0) << inside.err;
+    EXPECT_EQ(inside.err, "");
+    const QJsonObject ok = Parse(inside.out);
+    EXPECT_EQ(ok["valid"], QJsonValue(true));
+    EXPECT_EQ(ok["warnings"].toArray(), QJsonArray{});
+    EXPECT_TRUE(ok["left_drain_inner_end"].isObject());
 }
 
 TEST(ExporterResults, StandardOutputAndFileHoldTheSameText)

@@ -1,6 +1,7 @@
 // Runs the built brelloc-export as a user would and checks what it leaves.
 #include "GeneralData.h"
 #include "PicTeXWriter.h"
+#include "ResultWarnings.h"
 #include "TextStream.h"
 
 #include "ExpectedFigure.h"
@@ -62,7 +63,9 @@ TEST(Exporter, WarnsAboutReplacedValuesAndStillExports)
     EXPECT_EQ(run.err,
               "brelloc-export: warning: --hl \"abc\": no number found; using 0.000.\n"
               "brelloc-export: warning: --nk \"0.35e1xyz\": the text after the number is "
-              "ignored; using 3.500.\n");
+              "ignored; using 3.500.\n"
+              "brelloc-export: warning: " +
+                  std::string(kValidRangeSentence) + "\n");
     EXPECT_EQ(run.out, ExpectedFigure("abc", "3.5"));
     EXPECT_NE(run.out.find("$H/L=0.000, N/k=3.500$"), std::string::npos);
 }

@@ -2,6 +2,9 @@
 
 #include "FlowField.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace brelloc {
 
 namespace {
@@ -55,6 +58,39 @@ double OutflowOnWaterTable(const GeneralData& data, double xi)
     const ModelPoint q = DischargeByDifferences(data, xi, 0.0);
     const MapJacobian j = JacobianByDifferences(data, xi, 0.0);
     return -(q.x * j.xEta + q.y * j.yEta);
+}
+
+} // namespace brelloc
+
+namespace brelloc {
+
+ModelPoint DrainInnerEndByScan(const GeneralData& data, bool left, double depth)
+{
+    const double xi = left ? 1.0 : 0.0;
+    // Larger is better: x on the left edge, -x on the right one.
+    auto reach = [&](double eta) { return left ? MapX(data, xi, eta) : -MapX(data, xi, eta); };
+    constexpr int kSamples = 200000;
+    const double h = depth / kSamples;
+    int best = 0;
+    double bestReach = reach(0.0);
+    for (int k = 1; k <= kSamples; ++k) {
+        const double value = reach(k * h);
+        if (value > bestReach) {
+            bestReach = value;
+            best = k;
+        }
+    }
+    double a = std::max(0.0, (best - 1) * h), b = std::min(depth, (best + 1) * h);
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (int n = 0; n < 100; ++n) {
+        const double c = b - g * (b - a), d = a + g * (b - a);
+        if (reach(c) > reach(d))
+            b = d;
+        else
+            a = c;
+    }
+    const double eta = best == 0 && reach(0.0) >= reach(a) ? 0.0 : (a + b) / 2;
+    return {MapX(data, xi, eta), MapY(data, xi, eta)};
 }
 
 } // namespace brelloc

@@ -51,3 +51,13 @@ double OutflowOnRightDrainEdge(const GeneralData& data, double eta);
 double OutflowOnWaterTable(const GeneralData& data, double xi);
 
 } // namespace brelloc
+
+namespace brelloc {
+
+// The farthest point a drain's boundary reaches into the flow region, found by
+// scanning MapX along the edge xi = 1 (left: its largest x) or xi = 0 (right:
+// its smallest x) for eta from 0 to depth and refining the best sample by
+// golden-section search.
+ModelPoint DrainInnerEndByScan(const GeneralData& data, bool left, double depth = 4.0);
+
+} // namespace brelloc

@@ -200,15 +200,18 @@ TEST(FlowNetTracer, LevelTouchingOnlyACornerEmitsNothing)
     }
 }
 
-// With H/L 0 every level is 0, so each level-0 segment comes once per level:
-// 10 * Squares times running in the potential family, 20 * Squares in the
-// stream family. (The stream function is 0 only at the corner (1, 0), so with
-// H/L 0 the stream family draws nothing.)
-TEST(FlowNetTracer, ZeroHeightRepeatsTheLevelZeroSegments)
+// With an H/L so small that H/L / Squares underflows to 0 every level is 0,
+// so each level-0 segment comes once per level: 10 * Squares times running
+// in the potential family, 20 * Squares in the stream family. (The stream
+// function is 0 only at the corner (1, 0), so the stream family draws
+// nothing.) With H/L 0 itself the interval is N/k / Squares instead.
+TEST(FlowNetTracer, UnderflowingIntervalRepeatsTheLevelZeroSegments)
 {
     for (const char* squares : {"10", "2"}) {
-        const GeneralData data = Committed("0", "0.5", "3", squares);
+        const GeneralData data = Committed("5e-324", "0.5", "3", squares);
+        ASSERT_GT(data.HL, 0.0);
         ASSERT_EQ(data.PotentialStep, 0.0);
+        ASSERT_EQ(ContourInterval(data), 0.0);
         const RecordingSink sink = Trace(data);
         for (const auto& [family, run] : {std::pair{Family::Potential, 10 * data.Squares},
                                           std::pair{Family::Stream, 20 * data.Squares}}) {

@@ -205,6 +205,43 @@ TEST(FlowProbe, DeclinesPointsTheNetCoversTwice)
     EXPECT_GT(declined, 0);
 }
 
+// N/k 3: the point (0.2, 0.2) lies in two cells of the net that do not touch
+// in the strip. Only the margin around each cell's mapped corners lets the
+// probe start from both and see the second preimage.
+TEST(FlowProbe, DeclinesAPointCoveredTwiceFoundOnlyThroughTheCellMargin)
+{
+    const GeneralData data = With({0.2, 3.0});
+    EXPECT_FALSE(FlowProbe(data).Invert({0.2, 0.2}));
+}
+
+// The left drain's fold: with H/L 0.2, N/k 0.5 the drain's boundary runs from
+// (0, H/L) right to its inner end (x/L about 0.037, at eta about 0.128) and
+// back. Each of its points with 0 < x < that end has two parameter points,
+// one on either side of the turn, and the probe declines them all, close to
+// the turn as well as far from it; beyond the fold it answers.
+TEST(FlowProbe, DeclinesTheWholeFoldOfTheLeftDrain)
+{
+    const GeneralData data = With({0.2, 0.5});
+    const FlowResults results = ComputeResults(data);
+    ASSERT_TRUE(results.leftDrainInnerEnd);
+    const FlowProbe probe(data);
+    int onFold = 0;
+    for (int k = 1; k <= 40; ++k) {
+        const double eta = 0.01 * k;
+        const ModelPoint p = Mapped(data, 1.0, eta);
+        SCOPED_TRACE(::testing::Message() << "eta " << eta << ", x " << p.x);
+        if (p.x > 1e-9) {
+            ++onFold;
+            EXPECT_FALSE(probe.Invert(p));
+        } else if (p.x < -1e-3) {
+            const std::optional<ParameterPoint> at = probe.Invert(p);
+            ASSERT_TRUE(at);
+            EXPECT_NEAR(at->eta, eta, 1e-9);
+        }
+    }
+    EXPECT_GE(onFold, 20);
+}
+
 TEST(FlowProbe, ExtremeValuesGiveFiniteNumbersOrNone)
 {
     for (double hl : {0.0, 1e-300, 1.0, 1e300})

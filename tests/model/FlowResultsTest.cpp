@@ -269,6 +269,54 @@ TEST(FlowResults, DivideNearTheLeftDrainKeepsItsPrecision)
     EXPECT_FALSE(ComputeResults(With({M_PI / 4 * 1.000001, 0.5})).divide);
 }
 
+// The drains' inner ends against a scan of the two boundaries: across the
+// valid range, with and without a turn of the left drain, close to N/k = 1
+// and with H/L 0; none from N/k = 1 on.
+TEST(FlowResults, DrainInnerEndsAreTheFarthestPointsOfTheBoundaries)
+{
+    const Case cases[] = {
+        {0.2, 0.5},  {0.2, 0.9},   {0.05, 0.5}, {0.0, 0.5}, {0.0, 0.0},  {0.78, 0.5},
+        {0.8, 0.5},  {1.0, 0.5},   {0.2, 0.0},  {2.0, 0.3}, {0.01, 0.99}, {0.3, 0.999},
+        {1e-6, 0.5}, {0.0, 0.9999}, {5.0, 0.95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c);
+        const GeneralData data = With(c);
+        const FlowResults results = ComputeResults(data);
+        ASSERT_TRUE(results.leftDrainInnerEnd);
+        ASSERT_TRUE(results.rightDrainInnerEnd);
+        const ModelPoint left = DrainInnerEndByScan(data, true);
+        const ModelPoint right = DrainInnerEndByScan(data, false);
+        EXPECT_NEAR(results.leftDrainInnerEnd->x, left.x, 1e-7);
+        EXPECT_NEAR(results.leftDrainInnerEnd->y, left.y, 1e-7);
+        EXPECT_NEAR(results.rightDrainInnerEnd->x, right.x, 1e-7);
+        EXPECT_NEAR(results.rightDrainInnerEnd->y, right.y, 1e-7);
+        // The left drain turns back exactly where it has a stagnation point
+        // (or, with H/L 0, wherever water falls on the ground).
+        const bool turns = data.HL == 0 ? data.NK > 0 : results.stagnationAt.has_value();
+        EXPECT_EQ(results.leftDrainInnerEnd->x > 0, turns);
+        if (!turns) {
+            EXPECT_EQ(results.leftDrainInnerEnd->x, 0.0);
+            EXPECT_EQ(results.leftDrainInnerEnd->y, data.HL);
+        }
+        if (results.stagnationPoint) { // the drain takes in water up to its inner end
+            EXPECT_LT(results.stagnationPoint->x, results.leftDrainInnerEnd->x);
+        }
+        EXPECT_LE(results.rightDrainInnerEnd->x, 1.0);
+    }
+    // The figures of the start-up values and of a deep mound.
+    EXPECT_NEAR(ComputeResults(With({0.2, 0.5})).leftDrainInnerEnd->x, 0.037, 5e-4);
+    EXPECT_NEAR(ComputeResults(With({0.2, 0.5})).rightDrainInnerEnd->x, 0.89, 5e-3);
+    EXPECT_NEAR(ComputeResults(With({0.2, 0.9})).leftDrainInnerEnd->x, 0.20, 5e-3);
+    for (const Case& c : {Case{0.2, 1.0}, Case{0.2, 2.0}, Case{0.0, 1.5}, Case{3.0, 1e300}}) {
+        const FlowResults results = ComputeResults(With(c));
+        EXPECT_FALSE(results.valid) << c;
+        EXPECT_FALSE(results.leftDrainInnerEnd) << c;
+        EXPECT_FALSE(results.rightDrainInnerEnd) << c;
+    }
+    EXPECT_TRUE(ComputeResults(With({0.2, std::nextafter(1.0, 0.0)})).valid);
+}
+
 // Every number is finite, and each quantity keeps its meaning, for the
 // admitted extremes.
 TEST(FlowResults, ExtremeValuesStayFinite)
@@ -290,8 +338,9 @@ TEST(FlowResults, ExtremeValuesStayFinite)
             if (results.stagnationAt) {
                 EXPECT_TRUE(std::isfinite(results.stagnationAt->eta));
             }
-            if (results.stagnationPoint) {
-                EXPECT_TRUE(std::isfinite(results.stagnationPoint->x));
+            EXPECT_EQ(results.stagnationPoint.has_value(), stagnation);
+            if (results.stagnationPoint) { // beyond range it is +infinity, never NaN
+                EXPECT_FALSE(std::isnan(results.stagnationPoint->x));
                 EXPECT_EQ(results.stagnationPoint->y, hl);
             }
             EXPECT_EQ(results.divide.has_value(), nk > 0 && (hl == 0 || stagnation));

@@ -1,4 +1,5 @@
 #include "ResultsJson.h"
+#include "ResultWarnings.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,11 @@ TEST(ResultsJson, KeysInOrderAndNullWhereAQuantityIsMissing)
               " \"stagnation_point\": null,\n"
               " \"divide\": {\"x\": 0.125, \"y\": 0.75},\n"
               " \"infiltration_to_left_drain\": 1.5,\n"
-              " \"infiltration_to_right_drain\": -2}\n");
+              " \"infiltration_to_right_drain\": -2,\n"
+              " \"left_drain_inner_end\": null,\n"
+              " \"right_drain_inner_end\": null,\n"
+              " \"valid\": true,\n"
+              " \"warnings\": []}\n");
 
     ProbeValues inside;
     inside.point = {1, -2};
@@ -93,6 +98,61 @@ TEST(ResultsJson, ComputesTheResultsAndProbesOfTheData)
     ASSERT_FALSE(probes[1]);
     EXPECT_EQ(ResultsJson(data, points), ResultsJson(data, ComputeResults(data), &probes));
     EXPECT_EQ(ResultsJson(data), ResultsJson(data, ComputeResults(data)));
+}
+
+// Validity and its warnings, and the inner ends, as the results give them.
+TEST(ResultsJson, ValidityWarningsAndInnerEnds)
+{
+    GeneralData data;
+    InitDefaults(data);
+    FlowResults results;
+    results.leftDrainInnerEnd = ModelPoint{0.03125, 0.2};
+    results.rightDrainInnerEnd = ModelPoint{0.875, 0};
+    const std::string valid = ResultsJson(data, results);
+    EXPECT_NE(valid.find(" \"left_drain_inner_end\": {\"x\": 0.03125, \"y\": 0.2},\n"
+                         " \"right_drain_inner_end\": {\"x\": 0.875, \"y\": 0},\n"
+                         " \"valid\": true,\n \"warnings\": []}\n"),
+              std::string::npos)
+        << valid;
+
+    results.valid = false;
+    const std::string invalid = ResultsJson(data, results);
+    EXPECT_NE(invalid.find(std::string(" \"valid\": false,\n \"warnings\": [\"") +
+                           kValidRangeSentence + "\"]}\n"),
+              std::string::npos)
+        << invalid;
+
+    data.NK = 1.5;
+    UpdateDerived(data);
+    EXPECT_NE(ResultsJson(data).find("\"valid\": false"), std::string::npos);
+    data.NK = 0.5;
+    EXPECT_NE(ResultsJson(data).find("\"valid\": true,\n \"warnings\": []"), std::string::npos);
+}
+
+// A point that exists but lies beyond the range of a double: that coordinate
+// null, and the point says why; a point that does not exist stays null.
+TEST(ResultsJson, PointBeyondRangeSaysSo)
+{
+    GeneralData data;
+    InitDefaults(data);
+    FlowResults results;
+    results.stagnationPoint = ModelPoint{INFINITY, 0.2};
+    results.divide = ModelPoint{0.5, -INFINITY};
+    const std::string json = ResultsJson(data, results);
+    EXPECT_NE(json.find("\"stagnation_point\": {\"x\": null, \"y\": 0.2, \"beyond_range\": true},"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"divide\": {\"x\": 0.5, \"y\": null, \"beyond_range\": true},"),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(json.find("\"water_table_top\": {\"x\": 0, \"y\": 0, \"beyond"), std::string::npos);
+
+    data.HL = 0.2;
+    data.NK = 1e154;
+    EXPECT_NE(ResultsJson(data).find("\"stagnation_point\": {\"x\": null, \"y\": 0.2, "
+                                     "\"beyond_range\": true}"),
+              std::string::npos)
+        << ResultsJson(data);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Avx2.h"
 #include "FlowField.h"
 #include "FlowNetTracer.h"
 #include "GeneralData.h"
@@ -6,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@ namespace {
 
 using test::Describe;
 using test::FlatCells;
+using test::HeadZero;
 using test::LiteralFlowNetTracer;
 using test::RecordingSink;
 using test::SinkCall;
@@ -49,6 +54,9 @@ struct ParameterSet {
     // The case has cells whose four corner values equal a level, so that the
     // program's one departure from the literal loops changes its call log.
     bool flatCells = false;
+    // H/L 0 with N/k not 0: the program's contour interval and its rule of
+    // no segment twice change the log from that of the loops as written.
+    bool headZeroNet = false;
 };
 
 void PrintTo(const ParameterSet& set, std::ostream* out)
@@ -84,7 +92,7 @@ TEST_P(TracerEquivalenceTest, SameCallsWithBitIdenticalPoints)
     const GeneralData data = DataFor(GetParam());
     RecordingSink literal;
     RecordingSink production;
-    LiteralFlowNetTracer::Trace(data, literal, FlatCells::Skip);
+    LiteralFlowNetTracer::Trace(data, literal, FlatCells::Skip, HeadZero::Net);
     FlowNetTracer::Trace(data, production);
 
     if (GetParam().expectSegments) {
@@ -195,6 +203,75 @@ TEST_P(FlatCellRuleTest, ChangesOnlyTheCasesWithFlatCells)
         EXPECT_EQ(withoutRule.LeftOut(), 0) << "the rule changed a case without flat cells";
 }
 
+// The literal loops as written and with the program's net at H/L 0: the
+// same log call for call except in the sets with H/L 0 and N/k not 0.
+class HeadZeroRuleTest : public ::testing::TestWithParam<ParameterSet> {};
+
+TEST_P(HeadZeroRuleTest, ChangesOnlyTheSetsWithHeadZeroAndInfiltration)
+{
+    const GeneralData data = DataFor(GetParam());
+    RecordingSink asLoops, net;
+    LiteralFlowNetTracer::Trace(data, asLoops, FlatCells::Skip, HeadZero::AsLoops);
+    LiteralFlowNetTracer::Trace(data, net, FlatCells::Skip, HeadZero::Net);
+    bool same = asLoops.calls.size() == net.calls.size();
+    for (std::size_t n = 0; same && n < net.calls.size(); ++n)
+        same = SameBits(asLoops.calls[n], net.calls[n]);
+    EXPECT_EQ(same, !GetParam().headZeroNet);
+}
+
+// H/L 0 with infiltration: a net of hundreds of segments, none emitted twice
+// in a family, the level along xi = 0.5 once; before, a zero interval gave
+// the level-0 segments once per level and nothing else.
+TEST(HeadZeroTrace, DrawsANetWithNoSegmentTwice)
+{
+    GeneralData data;
+    InitDefaults(data);
+    data.HL = 0.0;
+    data.NK = 0.5;
+    UpdateDerived(data);
+    EXPECT_EQ(data.PotentialStep, 0.0); // the interval of the parameters stays as it is
+    EXPECT_EQ(ContourInterval(data), 0.05);
+    RecordingSink production;
+    FlowNetTracer::Trace(data, production);
+    std::set<std::array<std::uint64_t, 5>> distinct;
+    std::size_t segments = 0, onTheMiddle = 0;
+    Family family = Family::Potential;
+    for (const SinkCall& call : production.calls) {
+        if (call.kind == SinkCall::BeginFamily)
+            family = call.family;
+        if (call.kind != SinkCall::Segment)
+            continue;
+        ++segments;
+        EXPECT_TRUE(distinct.insert({std::uint64_t(family), Bits(call.p.x), Bits(call.p.y),
+                                     Bits(call.q.x), Bits(call.q.y)})
+                        .second)
+            << "emitted twice: " << Describe(call);
+        // The dividing stream line x = 0.5 (xi = 0.5 maps onto it).
+        onTheMiddle += call.p.x == 0.5 && call.q.x == 0.5 ? 1 : 0;
+    }
+    EXPECT_GT(segments, 1000u);
+    // One per row of cells inside the window (49 at Xmax/L 3); twice that
+    // when both columns emit it.
+    EXPECT_GT(onTheMiddle, 30u);
+    EXPECT_LT(onTheMiddle, 60u);
+}
+
+// The test command runs this program twice: as the processor chooses and
+// with BRELLOC_TRACER_PLAIN=1, which must force the plain forms.
+TEST(TracerForms, PlainFormsWhenTheEnvironmentAsks)
+{
+#ifdef BRELLOC_AVX2
+    const char* plain = std::getenv("BRELLOC_TRACER_PLAIN");
+    if (plain && std::string(plain) == "1") {
+        EXPECT_FALSE(HasAvx2());
+    } else {
+        EXPECT_EQ(HasAvx2(), __builtin_cpu_supports("avx2") != 0);
+    }
+#else
+    GTEST_SKIP() << "no second form on this processor";
+#endif
+}
+
 // With no flow at all every cell is flat: the net is the three boundaries.
 TEST(NoFlowTrace, DrawsOnlyTheBoundaries)
 {
@@ -224,8 +301,10 @@ constexpr double kHuge = 1e300;
 
 const ParameterSet kSets[] = {
     {"Defaults", 0.2, 0.5, 3.0, 10},
-    {"NoHeadDifference", 0.0, 0.5, 3.0, 10},
-    {"NoHeadDifferenceWideWindow", 0.0, 0.5, 40.0, 20},
+    {"NoHeadDifference", 0.0, 0.5, 3.0, 10, 100, true, false, true},
+    {"NoHeadDifferenceWideWindow", 0.0, 0.5, 40.0, 20, 100, true, false, true},
+    {"NoHeadDifferenceOddSquares", 0.0, 0.37, 5.0, 7, 100, true, false, true},
+    {"NoHeadDifferenceTinyInfiltration", 0.0, 1e-300, 3.0, 10, 100, true, false, true},
     {"NoInfiltration", 0.2, 0.0, 3.0, 10},
     {"SmallestWindow", 0.2, 0.5, 1.0, 10},
     {"WholeRegionInWindow", 0.2, 0.5, 40.0, 10},
@@ -257,7 +336,8 @@ const ParameterSet kSets[] = {
     {"NotANumberHead", std::numeric_limits<double>::quiet_NaN(), 0.5, 3.0, 10, 100, false},
     // A grid other than the program's 100 divisions takes the general path.
     {"CoarseGrid", 0.2, 0.5, 3.0, 10, 20},
-    {"CoarseGridNoHead", 0.0, 0.5, 40.0, 4, 7},
+    {"CoarseGridNoHead", 0.0, 0.5, 40.0, 4, 7, true, false, true},
+    {"CoarseGridNoHeadEven", 0.0, 0.5, 40.0, 4, 10, true, false, true},
     // No flow at all: the field is 0 everywhere, every cell is flat on every
     // level, and only here does the rule for flat cells change the log.
     {"NoFlow", 0.0, 0.0, 3.0, 10, 100, false, true},
@@ -272,6 +352,10 @@ INSTANTIATE_TEST_SUITE_P(ParameterTable, TracerEquivalenceTest, ::testing::Value
                              return std::string(info.param.name);
                          });
 INSTANTIATE_TEST_SUITE_P(ParameterTable, FlatCellRuleTest, ::testing::ValuesIn(kSets),
+                         [](const ::testing::TestParamInfo<ParameterSet>& info) {
+                             return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(ParameterTable, HeadZeroRuleTest, ::testing::ValuesIn(kSets),
                          [](const ::testing::TestParamInfo<ParameterSet>& info) {
                              return std::string(info.param.name);
                          });
@@ -299,6 +383,7 @@ std::vector<ParameterSet> DrawRandomSets()
         set.squares = squares(random);
         set.expectSegments = false;
         set.flatCells = set.hl == 0.0 && set.nk == 0.0;
+        set.headZeroNet = set.hl == 0.0 && set.nk != 0.0;
         sets.push_back(set);
     }
     return sets;
@@ -315,6 +400,10 @@ INSTANTIATE_TEST_SUITE_P(RandomSets, TracerEquivalenceTest, ::testing::ValuesIn(
                              return std::string(info.param.name);
                          });
 INSTANTIATE_TEST_SUITE_P(RandomSets, FlatCellRuleTest, ::testing::ValuesIn(RandomSets()),
+                         [](const ::testing::TestParamInfo<ParameterSet>& info) {
+                             return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(RandomSets, HeadZeroRuleTest, ::testing::ValuesIn(RandomSets()),
                          [](const ::testing::TestParamInfo<ParameterSet>& info) {
                              return std::string(info.param.name);
                          });

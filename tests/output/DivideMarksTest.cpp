@@ -85,7 +85,9 @@ struct MarkCase {
     int side;
     // Pieces of the line inside the window, and dots expected.
     std::size_t pieces;
-    bool divide, stagnation; // dotted (the water-table top always is here)
+    bool divide, stagnation; // dotted
+    bool innerEnds = true;   // both drains' inner ends dotted
+    bool top = true;         // the water-table top dotted
 };
 
 void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
@@ -134,7 +136,12 @@ TEST_P(DivideMarksTest, LineAndDotsLandOnTheMappedResultsInsideTheWindow)
         dots.push_back(Map(data, layout, *results.divide));
     if (c.stagnation)
         dots.push_back(Map(data, layout, *results.stagnationPoint));
-    dots.push_back(Map(data, layout, results.waterTableTop));
+    if (c.top)
+        dots.push_back(Map(data, layout, results.waterTableTop));
+    if (c.innerEnds) {
+        dots.push_back(Map(data, layout, *results.leftDrainInnerEnd));
+        dots.push_back(Map(data, layout, *results.rightDrainInnerEnd));
+    }
     ASSERT_EQ(marks.dots.size(), dots.size());
     for (std::size_t i = 0; i < dots.size(); ++i) {
         EXPECT_EQ((Pixel{marks.dots[i].x1, marks.dots[i].y1}), dots[i]) << "dot " << i;
@@ -155,7 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"no_left_drain", 0.0, 0.5, 1.0, 640, 1, true, false},
         // No divide: only the top of the water table, at the left drain's end.
         MarkCase{"no_divide", 2.0, 0.5, 3.0, 500, 0, false, false},
-        MarkCase{"no_infiltration", 0.2, 0.0, 3.0, 500, 0, false, false}),
+        MarkCase{"no_infiltration", 0.2, 0.0, 3.0, 500, 0, false, false},
+        // Beyond the valid range the line leaves the window at the top and
+        // comes back into it: two pieces, no straight chord across the gap.
+        // The divide and the top (y/L 1.61, 1.66) and the stagnation point
+        // (x/L 3.46) lie outside; no inner ends.
+        MarkCase{"leaves_and_returns", 0.55, 2.75, 1.5, 600, 2, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DivideMarksTest, TheLineIsCutWhereItLeavesTheWindow)

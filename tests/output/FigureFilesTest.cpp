@@ -197,13 +197,16 @@ TEST(FigureSvgTest, MarksAreRedElementsAddedToTheSameFile)
     const QByteArray marks = marked.mid(start, marked.size() - start - tail.size());
     EXPECT_GT(marks.count("<polyline"), 50);
 
-    // One red dot each at the divide, the stagnation point and the water-table top.
+    // One red dot each at the divide, the stagnation point, the water-table
+    // top and the two drains' inner ends.
     const FlowResults results = ComputeResults(GeneralData{});
     const QPoint points[] = {OnFigure(*results.divide, 800),
                              OnFigure(*results.stagnationPoint, 800),
-                             OnFigure(results.waterTableTop, 800)};
-    EXPECT_EQ(marks.count("<circle"), 3);
-    EXPECT_EQ(marks.count("<g fill=\"#ff0000\""), 3);
+                             OnFigure(results.waterTableTop, 800),
+                             OnFigure(*results.leftDrainInnerEnd, 800),
+                             OnFigure(*results.rightDrainInnerEnd, 800)};
+    EXPECT_EQ(marks.count("<circle"), 5);
+    EXPECT_EQ(marks.count("<g fill=\"#ff0000\""), 5);
     for (const QPoint& p : points) {
         const QByteArray circle = QString("<circle cx=\"%1\" cy=\"%2\" r=\"5.5\"/>")
                                       .arg(p.x())

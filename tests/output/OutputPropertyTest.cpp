@@ -140,8 +140,14 @@ void ExpectCanvasFollowsTrace(const RecordingCanvas& canvas, const RecordingSink
     while (at < ops.size() && texts < 2)
         texts += ops[at++].kind == RecordingCanvas::Op::Text ? 1 : 0;
 
+    // Texts may follow the last stroke: the report's blocks below the
+    // figure, the screen's note outside the valid range.
+    std::size_t end = ops.size();
+    while (end > at && ops[end - 1].kind != RecordingCanvas::Op::MoveTo &&
+           ops[end - 1].kind != RecordingCanvas::Op::LineTo)
+        --end;
     const std::vector<Stroke> expected = ExpectedStrokes(sink);
-    ASSERT_EQ(ops.size() - at, expected.size()) << "strokes after the axes";
+    ASSERT_EQ(end - at, expected.size()) << "strokes after the axes";
     for (const Stroke& stroke : expected) {
         const RecordingCanvas::Op& op = ops[at++];
         ASSERT_EQ(op.kind, stroke.draw ? RecordingCanvas::Op::LineTo : RecordingCanvas::Op::MoveTo);

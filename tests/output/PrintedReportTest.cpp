@@ -1,6 +1,8 @@
 #include "PrintedReport.h"
 
 #include "RecordingCanvas.h"
+#include "ResultTexts.h"
+#include "ResultWarnings.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +51,9 @@ TEST_P(ReportPageLinesTest, PutsEveryLineWhereTheLayoutSays)
     PrintReportPage(canvas, 4000, 5600, 1, data);
 
     const std::vector<Op> texts = canvas.Texts();
-    // The page's lines, then the two axis labels.
-    ASSERT_EQ(texts.size(), c.lines.size() + 2);
+    // The page's lines, then the two axis labels and the block "Drains"
+    // below the figure (its heading and three lines).
+    ASSERT_EQ(texts.size(), c.lines.size() + 2 + 4);
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         const ExpectedLine& e = c.lines[i];
         EXPECT_EQ(texts[i].text, e.text);
@@ -195,9 +198,10 @@ TEST_P(ReportFigureTest, SquareFitsThePageAndCarriesTheAxes)
     for (std::size_t i = 0; i < axes.size(); ++i)
         EXPECT_EQ(lines[i], axes[i]) << "stroke " << i;
 
-    // The page's 14 lines (results included), then the labels.
+    // The page's 14 lines (results included), then the labels, then the
+    // block "Drains".
     const std::vector<Op> texts = canvas.Texts();
-    ASSERT_EQ(texts.size(), 16u);
+    ASSERT_EQ(texts.size(), 20u);
     EXPECT_EQ(texts[14].text, "x");
     EXPECT_EQ(texts[14].x1, c.tipX + 16);
     EXPECT_EQ(texts[14].y1, c.originY - 8);
@@ -290,7 +294,9 @@ TEST(ReportFigureScaleTest, NoRoomMeansNothingBelowTheHeading)
         ASSERT_GE(texts.size(), 14u);
         EXPECT_EQ(texts[13].text, "Potential lines and stream lines");
         if (c.figure) {
-            EXPECT_EQ(texts.size(), 16u) << c.pageHeight;
+            ASSERT_GE(texts.size(), 16u) << c.pageHeight;
+            EXPECT_EQ(texts[14].text, "x") << c.pageHeight;
+            EXPECT_EQ(texts[15].text, "y") << c.pageHeight;
             EXPECT_FALSE(canvas.Lines().empty()) << c.pageHeight;
         } else {
             EXPECT_EQ(texts.size(), 14u) << c.pageHeight;
@@ -351,20 +357,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Divide: x/L = 0.500, y/L = 0.250", "Stagnation point: none",
                      "Water-table top: x/L = 0.500, y/L = 0.250", "Left drain takes Q/kL = 0.250",
                      "Right drain takes Q/kL = 0.250"}},
-        // A stagnation point far out (x = -98174769.9) in powers of ten.
+        // A stagnation point far out (x = -98174769.9) in exponent form, as
+        // every output writes it.
         ResultsCase{"far_stagnation",
                     1e-9,
                     0.5,
-                    {"Divide: x/L = 0.500, y/L = 0.250", "Stagnation point: x/L = -9.817e7",
+                    {"Divide: x/L = 0.500, y/L = 0.250", "Stagnation point: x/L = -9.82e+07",
                      "Water-table top: x/L = 0.500, y/L = 0.250", "Left drain takes Q/kL = 0.250",
                      "Right drain takes Q/kL = 0.250"}},
         // Its x beyond any double; a water table 5e99 high.
         ResultsCase{"extreme",
                     1e-200,
                     1e100,
-                    {"Divide: x/L = 0.500, y/L = 5.000e99", "Stagnation point: x/L out of range",
-                     "Water-table top: x/L = 0.500, y/L = 5.000e99",
-                     "Left drain takes Q/kL = 5.000e99", "Right drain takes Q/kL = 5.000e99"}}),
+                    {"Divide: x/L = 0.500, y/L = 5.00e+99", "Stagnation point: x/L = too far out",
+                     "Water-table top: x/L = 0.500, y/L = 5.00e+99",
+                     "Left drain takes Q/kL = 5.00e+99", "Right drain takes Q/kL = 5.00e+99"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Cell {
@@ -403,7 +410,7 @@ TEST_P(ReportResultsBlockTest, StandsInTheFreeSpaceBesideTheGeneralData)
     RecordingCanvas& canvas = c.oddMetrics ? odd : plain;
     PrintReportPage(canvas, c.pageWidth, c.pageHeight, 1, GeneralData{});
     const std::vector<Cell> cells = TextCells(canvas);
-    ASSERT_EQ(cells.size(), 16u);
+    ASSERT_EQ(cells.size(), 20u);
 
     // The block: "Results" level with "General Data", the lines left-aligned.
     const Cell& heading = cells[7];
@@ -451,6 +458,106 @@ INSTANTIATE_TEST_SUITE_P(
         // 40) reaches past the middle, 400, so the block starts two body "x"
         // (16) beyond its end: 40 + 352 + 16 = 408.
         BlockCase{"narrow", false, 800, 1400, 408}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportBlockTest, TitleThenLinesBrokenBetweenWordsToThePageWidth)
+{
+    RecordingCanvas canvas;
+    ReportPage page{canvas};
+    page.PageWidth = 1000;
+    page.PageHeight = 5000;
+    page.BlockLeft = 600;
+    page.BlockTop = 3000;
+    // 400 pixels of room: 50 body characters.
+    const std::string longLine = "one two three four five six seven eight nine ten eleven twelve";
+    PrintBlock(page, "Site", {"Label: 1.000", longLine});
+    PrintBlock(page, "More", {"Next: 2.000"});
+
+    const std::vector<Op> texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0].text, "Site");
+    EXPECT_TRUE(texts[0].font.bold);
+    EXPECT_EQ(texts[0].y1, 3000);
+    EXPECT_EQ(texts[1].text, "Label: 1.000");
+    EXPECT_FALSE(texts[1].font.bold);
+    EXPECT_EQ(texts[1].y1, 3032);
+    EXPECT_EQ(texts[2].text, "one two three four five six seven eight nine ten");
+    EXPECT_EQ(texts[3].text, "eleven twelve");
+    EXPECT_EQ(texts[3].y1, 3064);
+    for (const Op& text : texts) {
+        EXPECT_EQ(text.x1, 600) << text.text;
+        canvas.font = text.font;
+        EXPECT_LE(text.x1 + canvas.TextWidth(text.text), page.PageWidth) << text.text;
+    }
+    // The next block a blank line below.
+    EXPECT_EQ(texts[4].text, "More");
+    EXPECT_EQ(texts[4].y1, 3096);
+    EXPECT_EQ(page.BlockTop, 3096 + 64);
+}
+
+struct DrainsCase {
+    const char* name;
+    int pageWidth, pageHeight;
+    double nk;
+    bool below; // below the figure, or beside it
+};
+
+void PrintTo(const DrainsCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportDrainsTest : public ::testing::TestWithParam<DrainsCase> {};
+
+TEST_P(ReportDrainsTest, StandInTheFreeSpaceOutsideTheFigure)
+{
+    const DrainsCase& c = GetParam();
+    GeneralData data;
+    data.NK = c.nk;
+    UpdateDerived(data);
+    RecordingCanvas canvas;
+    PrintReportPage(canvas, c.pageWidth, c.pageHeight, 1, data);
+    const std::vector<Op> texts = canvas.Texts();
+    ASSERT_GT(texts.size(), 16u);
+    EXPECT_EQ(texts[16].text, "Drains");
+
+    // The lines of the results' texts, the validity sentence broken between
+    // words.
+    const FlowResults results = ComputeResults(data);
+    std::vector<std::string> expected = ReportDrainLines(results);
+    const std::vector<std::string> warnings = ResultWarnings(results);
+    EXPECT_EQ(warnings.empty(), c.nk < 1.0);
+    std::size_t i = 17;
+    for (const std::string& line : expected) {
+        ASSERT_LT(i, texts.size());
+        EXPECT_EQ(texts[i++].text, line);
+    }
+    std::string sentence;
+    for (; i < texts.size(); ++i)
+        sentence += (sentence.empty() ? "" : " ") + texts[i].text;
+    EXPECT_EQ(sentence, warnings.empty() ? "" : warnings[0]);
+
+    // Clear of every stroke of the figure.
+    int left = c.pageWidth, top = c.pageHeight, right = 0, bottom = 0;
+    for (std::size_t k = 16; k < texts.size(); ++k) {
+        canvas.font = texts[k].font;
+        left = std::min(left, texts[k].x1);
+        top = std::min(top, texts[k].y1);
+        right = std::max(right, texts[k].x1 + canvas.TextWidth(texts[k].text));
+        bottom = std::max(bottom, texts[k].y1 + canvas.TextHeight(texts[k].text));
+    }
+    EXPECT_LE(right, c.pageWidth);
+    EXPECT_LE(bottom, c.pageHeight);
+    for (const RecordingCanvas::Line& line : canvas.Lines()) {
+        if (c.below)
+            EXPECT_LT(std::max(line.y1, line.y2), top);
+        else
+            EXPECT_LT(std::max(line.x1, line.x2), left);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ReportDrainsTest,
+    ::testing::Values(DrainsCase{"portrait", 4000, 5600, 0.5, true},
+                      DrainsCase{"portrait_invalid", 4000, 5600, 2.0, true},
+                      DrainsCase{"landscape_invalid", 5600, 4000, 2.0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

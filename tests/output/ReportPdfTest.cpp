@@ -4,6 +4,8 @@
 
 #include "FileRenderers.h"
 #include "PainterCanvas.h"
+#include "ResultTexts.h"
+#include "ResultWarnings.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -96,8 +98,12 @@ std::vector<Word> Words(const QString& pdf)
     auto it = pattern.globalMatch(ToolOutput("pdftotext", {"-bbox", pdf, "-"}));
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
+        // The words come HTML-escaped.
+        QString text = m.captured(5);
+        text.replace("&apos;", "'").replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">");
+        text.replace("&amp;", "&");
         words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
-                         m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)});
+                         m.captured(3).toDouble(), m.captured(4).toDouble(), text});
     }
     std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
         if (std::abs(a.yMin - b.yMin) > 1.0)
@@ -261,6 +267,59 @@ TEST(ReportPdfTest, ResultsStandBesideTheGeneralDataAndMarksAreRedOnRequest)
             EXPECT_GT(red, 50);
         else
             EXPECT_EQ(red, 0);
+    }
+}
+
+// The block "Drains" below the figure, as a PDF reader reads it: the inner
+// ends and the valid range, and outside the range the sentence that says so,
+// broken into lines within the page.
+TEST(ReportPdfTest, DrainsStandBelowTheFigureWithTheValidRange)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const double nk : {0.5, 2.0}) {
+        GeneralData data;
+        data.NK = nk;
+        UpdateDerived(data);
+        const QString pdf = dir.filePath(nk < 1.0 ? "valid.pdf" : "invalid.pdf");
+        const ExportResult result = WriteReportPdf(data, pdf.toStdString(), QPageSize(QPageSize::A4),
+                                                   QPageLayout::Portrait, false);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(PageCount(pdf), 1);
+
+        const FlowResults results = ComputeResults(data);
+        const QStringList spaced = SpacedLines(pdf, BodySpaceWidth());
+        QStringList expected = {"Drains"};
+        for (const std::string& line : ReportDrainLines(results))
+            expected << QString::fromStdString(line);
+        for (const QString& text : expected)
+            EXPECT_TRUE(spaced.contains(text)) << "no line reads \"" << text.toStdString() << "\"\n"
+                                               << spaced.join('\n').toStdString();
+        EXPECT_EQ(spaced.contains("Valid range, N/k < 1: yes"), nk < 1.0);
+
+        // The sentence, whole and in order, after the block's lines.
+        // (The PDF's font sets "fi" as one ligature glyph.)
+        const QString text =
+            ToolOutput("pdftotext", {pdf, "-"}).normalized(QString::NormalizationForm_KC).simplified();
+        const QString sentence = QString::fromUtf8(kValidRangeSentence);
+        EXPECT_EQ(text.contains(sentence), nk >= 1.0) << text.toStdString();
+
+        // Below the figure, whose lowest word is its "x" label at the middle
+        // of the square at the latest, and within the page.
+        const std::vector<Word> words = Words(pdf);
+        double drains = -1, figure = -1, lowest = 0;
+        for (const Word& word : words) {
+            if (word.text == "Drains")
+                drains = word.yMin;
+            if (word.text == "Potential")
+                figure = word.yMin;
+            lowest = std::max(lowest, word.yMax);
+            EXPECT_LT(word.xMax, 595.3) << word.text.toStdString();
+        }
+        ASSERT_GT(figure, 0);
+        // The square is as wide as the page less its margin (about 500 pt).
+        EXPECT_GT(drains, figure + 450) << drains;
+        EXPECT_LT(lowest, 841.9);
     }
 }
 

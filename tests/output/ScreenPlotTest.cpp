@@ -4,6 +4,7 @@
 #include "FlowNetTracer.h"
 #include "RecordingCanvas.h"
 #include "RecordingSink.h"
+#include "ResultWarnings.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,41 @@ TEST(ScreenPlotNoFlowTest, SaysSoBelowTheAxes)
         RecordingCanvas plain;
         DrawScreenPlot(plain, flowing, 500);
         EXPECT_EQ(plain.Texts().size(), 2u) << hl;
+    }
+}
+
+// Outside the closed form's valid range the square carries the sentence
+// that says so, broken into lines inside the square's lower half, which the
+// folded net leaves free; inside it, nothing but the axis labels.
+TEST(ScreenPlotValidityTest, SaysSoInTheLowerHalfOutsideTheValidRange)
+{
+    struct Case {
+        double nk;
+        bool note;
+    };
+    for (const Case& c : {Case{0.5, false}, Case{0.999, false}, Case{1.0, true}, Case{2.0, true}}) {
+        GeneralData data;
+        data.NK = c.nk;
+        UpdateDerived(data);
+        RecordingCanvas canvas;
+        DrawScreenPlot(canvas, data, 500);
+        const std::vector<RecordingCanvas::Op> texts = canvas.Texts();
+        ASSERT_GE(texts.size(), 2u) << c.nk;
+        std::string sentence;
+        int lastY = 0;
+        for (std::size_t i = 2; i < texts.size(); ++i) {
+            sentence += (sentence.empty() ? "" : " ") + texts[i].text;
+            EXPECT_GT(texts[i].y1, 250 + 16) << texts[i].text; // below the x axis and its label
+            EXPECT_GT(texts[i].y1, lastY) << texts[i].text;
+            EXPECT_GE(texts[i].x1, 0) << texts[i].text;
+            EXPECT_LE(texts[i].x1 + canvas.TextWidth(texts[i].text), 500) << texts[i].text;
+            EXPECT_LE(texts[i].y1 + 16, 500) << texts[i].text;
+            lastY = texts[i].y1;
+        }
+        EXPECT_EQ(sentence, c.note ? kValidRangeSentence : "") << c.nk;
+        if (c.note) {
+            EXPECT_GT(texts.size(), 3u) << "broken into lines";
+        }
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include "FlowField.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <set>
 
 namespace brelloc::test {
 
@@ -42,8 +46,27 @@ double Field(const GeneralData& data, Family family, double xi, double eta)
     return family == Family::Potential ? Potential(data, xi, eta) : StreamFunction(data, xi, eta);
 }
 
-void Contours(const GeneralData& data, PlotSink& sink, Family family, FlatCells flat)
+// A segment as the bits of its ends, either way round.
+std::array<std::uint64_t, 4> SegmentKey(ModelPoint p, ModelPoint q)
 {
+    std::array<std::uint64_t, 4> key{};
+    std::memcpy(&key[0], &p.x, 8);
+    std::memcpy(&key[1], &p.y, 8);
+    std::memcpy(&key[2], &q.x, 8);
+    std::memcpy(&key[3], &q.y, 8);
+    if (std::array<std::uint64_t, 2>{key[2], key[3]} < std::array<std::uint64_t, 2>{key[0], key[1]})
+        key = {key[2], key[3], key[0], key[1]};
+    return key;
+}
+
+void Contours(const GeneralData& data, PlotSink& sink, Family family, FlatCells flat,
+              HeadZero headZero)
+{
+    const bool mended = headZero == HeadZero::Net && data.HL == 0.0;
+    const double interval = mended && data.NK != 0.0
+                                ? data.NK / static_cast<double>(data.Squares)
+                                : data.PotentialStep;
+    std::set<std::array<std::uint64_t, 4>> emitted; // with mended, for the family
     // Divisions * DepthLimit with a 64-bit mantissa: just above 180.
     const long double depthBound =
         static_cast<long double>(data.Divisions) * static_cast<long double>(data.DepthLimit);
@@ -75,7 +98,7 @@ void Contours(const GeneralData& data, PlotSink& sink, Family family, FlatCells 
             const double Y[5] = {0.0, Y1, Y2, Y3, Y4};
 
             for (int n = firstLevel; n <= lastLevel; ++n) {
-                const double level = static_cast<double>(n) * data.PotentialStep;
+                const double level = static_cast<double>(n) * interval;
                 if (flat == FlatCells::Skip && F1 == level && F2 == level && F3 == level &&
                     F4 == level)
                     continue;
@@ -103,8 +126,11 @@ void Contours(const GeneralData& data, PlotSink& sink, Family family, FlatCells 
                     }
                 }
                 if (count == 2 && Inside(data, candidate[0].x, candidate[0].y) &&
-                    Inside(data, candidate[1].x, candidate[1].y))
+                    Inside(data, candidate[1].x, candidate[1].y)) {
+                    if (mended && !emitted.insert(SegmentKey(candidate[0], candidate[1])).second)
+                        continue; // the same segment again
                     sink.Segment(candidate[0], candidate[1]);
+                }
             }
         }
     }
@@ -112,7 +138,8 @@ void Contours(const GeneralData& data, PlotSink& sink, Family family, FlatCells 
 
 } // namespace
 
-void LiteralFlowNetTracer::Trace(const GeneralData& data, PlotSink& sink, FlatCells flat)
+void LiteralFlowNetTracer::Trace(const GeneralData& data, PlotSink& sink, FlatCells flat,
+                                 HeadZero headZero)
 {
     const long double lastDrainSample =
         static_cast<long double>(data.Divisions) * static_cast<long double>(data.DepthLimit);
@@ -120,9 +147,9 @@ void LiteralFlowNetTracer::Trace(const GeneralData& data, PlotSink& sink, FlatCe
     Boundary(data, sink, 0.0, lastDrainSample, false, 0.0);
     Boundary(data, sink, 1.0, lastDrainSample, false, 1.0);
     sink.BeginFamily(Family::Potential);
-    Contours(data, sink, Family::Potential, flat);
+    Contours(data, sink, Family::Potential, flat, headZero);
     sink.BeginFamily(Family::Stream);
-    Contours(data, sink, Family::Stream, flat);
+    Contours(data, sink, Family::Stream, flat, headZero);
 }
 
 } // namespace brelloc::test

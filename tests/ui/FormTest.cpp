@@ -87,6 +87,7 @@ private slots:
     void textsHaveGlyphs();
     void picTeXButton();
     void picTeXButtonReportsUnwritableFile();
+    void picTeXButtonSaysWhenTheFigureIsTooLarge();
     void picTeXButtonAsksBeforeReplacingAnotherFile_data();
     void picTeXButtonAsksBeforeReplacingAnotherFile();
     void replaceQuestionDefaultsToNo();
@@ -553,6 +554,29 @@ void FormTest::picTeXButtonReportsUnwritableFile()
     QVERIFY2(messages[0].text.contains(path), qPrintable(messages[0].text));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(form->SaveDialog1.FileName, path); // the name is kept as after any export
+}
+
+// H/L 0.005 with 20 squares: the file is written, and a warning says that
+// LaTeX's default memory will not hold it.
+void FormTest::picTeXButtonSaysWhenTheFigureIsTooLarge()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dense.tex"));
+    form->SaveDialog1.SetChooser([&](QWidget*, const SaveDialog&) { return std::optional<QString>(path); });
+    QTest::keyClicks(Editor(), "0.005");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Down})
+        QTest::keyClick(Editor(), key);
+    QTest::keyClicks(Editor(), "20");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QCOMPARE(form->Data().Squares, 20);
+    QCOMPARE(form->Data().HL, 0.005);
+    QTest::mouseClick(form->SpeedButtonTex, Qt::LeftButton);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(messages.size(), std::size_t(1));
+    QCOMPARE(messages[0].kind, MessageKind::Warning);
+    QVERIFY2(messages[0].text.startsWith(path + QStringLiteral(" was written, but the PicTeX figure")),
+             qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(QStringLiteral("TeX capacity exceeded")), qPrintable(messages[0].text));
 }
 
 void FormTest::picTeXButtonAsksBeforeReplacingAnotherFile_data()

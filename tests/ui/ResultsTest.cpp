@@ -4,7 +4,11 @@
 #include "FlowProbe.h"
 #include "FlowResults.h"
 #include "PanelNotes.h"
+#include "PrintedReport.h"
+#include "RecordingCanvas.h"
+#include "HelpTexts.h"
 #include "ResultTexts.h"
+#include "ResultWarnings.h"
 #include "ResultsBlock.h"
 #include "ScreenPlot.h"
 #include "StringGrid.h"
@@ -12,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +59,13 @@ private slots:
     void probeClearedOffThePlot();
     void probeAfterCalculateUnderTheMouse();
     void marksOnlyWhenChecked();
+    void pagesChosenWithTheSelector();
+    void drainsAndValidityFollowTheValues_data();
+    void drainsAndValidityFollowTheValues();
+    void pagesAddedLaterTakeTheSamePlace();
+    void helpButtonExplainsTheResults();
+    void windowAndReportShowTheSameTexts_data();
+    void windowAndReportShowTheSameTexts();
 
 private:
     QLineEdit* Editor() const { return form->MainGrid->Editor(); }
@@ -79,13 +91,19 @@ private:
     }
     QPoint PointNear(int column, int row) const { return PointOver(column, row); }
 
+    // Opens the page selector with the mouse and picks a page with the
+    // keys, as a user does.
+    void ChoosePage(int index);
+
     std::unique_ptr<TFormBrelloc> form;
+    QStringList messages; // what the window's message boxes said
 };
 
 void ResultsTest::init()
 {
     form = std::make_unique<TFormBrelloc>();
-    form->SetMessagePresenter([](QWidget*, MessageKind, const QString&) {});
+    messages.clear();
+    form->SetMessagePresenter([this](QWidget*, MessageKind, const QString& text) { messages << text; });
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->activateWindow();
@@ -238,7 +256,7 @@ void ResultsTest::styleOfTheBlock()
     };
     for (int row = 0; row < ResultsBlock::kRows; ++row)
         QVERIFY2(fits(0, block->Cell(0, row)), qPrintable(block->Cell(0, row)));
-    for (const char* value : {"-9999.999", "-8.88e+88", "-8e+300", "none", "off scale", "-0.173"})
+    for (const char* value : {"-9999.999", "-8.88e+88", "-8e+300", "none", "too far out", "-0.173"})
         QVERIFY2(fits(1, QString::fromLatin1(value)), value);
     Enter({"0.000001", "1000"});
     for (int row = 0; row < ResultsBlock::kRows; ++row)
@@ -466,6 +484,239 @@ void ResultsTest::marksOnlyWhenChecked()
     QTest::mouseClick(form->Results->MarkDivide, Qt::LeftButton);
     QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
     QCOMPARE(form->ShownPlot().convertToFormat(QImage::Format_RGB32), plain);
+}
+
+
+void ResultsTest::ChoosePage(int index)
+{
+    QComboBox* selector = form->Results->PageSelector;
+    QTest::mouseClick(selector, Qt::LeftButton);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    // The list in the popup takes the keys.
+    QWidget* list = selector->view();
+    const int steps = index - selector->currentIndex();
+    for (int k = 0; k < std::abs(steps); ++k)
+        QTest::keyClick(list, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+void ResultsTest::pagesChosenWithTheSelector()
+{
+    ResultsBlock* block = form->Results;
+    const QRect before = block->geometry();
+    QCOMPARE(block->PageCount(), 3);
+    QCOMPARE(block->PageTitle(0), QStringLiteral("Ratios"));
+    QCOMPARE(block->PageTitle(1), QStringLiteral("Drains"));
+    QCOMPARE(block->PageTitle(2), QStringLiteral("Validity"));
+    QCOMPARE(block->PageSelector->focusPolicy(), Qt::NoFocus);
+    // The selector, the check box and the help button share the header
+    // without overlapping.
+    const QRect selector = block->PageSelector->geometry();
+    QVERIFY(block->ResultsPanel->rect().contains(selector));
+    QVERIFY(selector.left() > block->ResultsLabel->geometry().right());
+    QVERIFY(selector.right() < block->MarkDivide->geometry().left());
+    QVERIFY(block->MarkDivide->geometry().right() < block->ResultsHelp->geometry().left());
+    QCOMPARE(block->ResultsHelp->geometry().right(), block->width() - 1);
+
+    QTest::keyClicks(Editor(), "0.6"); // typed, not committed
+    QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+    const QImage plot = form->ShownPlot();
+    const std::vector<QWidget*> pages = {block->ResultsTable, block->DrainsTable, block->ValidityText};
+    for (int index : {1, 2, 0, 2}) {
+        ChoosePage(index);
+        QCOMPARE(block->CurrentPage(), index);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(pages[k]->isVisible(), k == index);
+        // Every page in the same place under the header; nothing else moves,
+        // the keyboard stays in the grid's editor with its text, and the
+        // plot stays drawn.
+        QCOMPARE(pages[index]->pos(), QPoint(0, 23));
+        QCOMPARE(pages[index]->width(), block->width());
+        QVERIFY(pages[index]->height() <= 77);
+        QCOMPARE(block->geometry(), before);
+        QCOMPARE(QApplication::focusWidget(), Editor());
+        QCOMPARE(Editor()->text(), QStringLiteral("0.6"));
+        QCOMPARE(form->ShownPlot(), plot);
+    }
+    // The drains page in the window: yellow labels, white values.
+    ChoosePage(1);
+    const QImage window = form->grab().toImage();
+    const QPoint at = block->pos() + QPoint(0, 23);
+    QCOMPARE(window.pixel(at + QPoint(2, 2)), kYellowPixel);
+    QCOMPARE(window.pixel(at + QPoint(block->width() - 3, 2)), kWhitePixel);
+}
+
+void ResultsTest::drainsAndValidityFollowTheValues_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("start-up") << Entries{} << true;
+    QTest::newRow("N/k 0.999") << Entries{"0.2", "0.999"} << true;
+    QTest::newRow("N/k 1") << Entries{"0.2", "1"} << false;
+    QTest::newRow("N/k 2") << Entries{"0.3", "2"} << false;
+}
+
+void ResultsTest::drainsAndValidityFollowTheValues()
+{
+    QFETCH(Entries, entries);
+    QFETCH(bool, valid);
+    Enter(entries);
+    ResultsBlock* block = form->Results;
+    // The drains' rows are the text module's, for the committed values.
+    const auto rows = DrainRows(ComputeResults(form->Data()));
+    for (int row = 0; row < kDrainRows; ++row) {
+        QCOMPARE(block->DrainsTable->Cell(0, row), QString::fromLatin1(rows[row].label));
+        QCOMPARE(block->DrainsTable->Cell(1, row), QString::fromStdString(rows[row].first));
+        QCOMPARE(block->DrainsTable->Cell(2, row), QString::fromStdString(rows[row].second));
+    }
+    QCOMPARE(block->DrainsTable->Cell(1, 2), valid ? QStringLiteral("yes") : QStringLiteral("no"));
+    QCOMPARE(block->ValidityText->text(),
+             QString::fromLatin1(valid ? kValidText : kValidRangeSentence));
+    // The whole sentence fits its page.
+    ChoosePage(ResultsBlock::ValidityPage);
+    const QLabel* label = block->ValidityText;
+    const QRect needed = QFontMetrics(label->font())
+                             .boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text());
+    QVERIFY2(needed.height() <= label->contentsRect().height(), qPrintable(label->text()));
+
+    // Outside the valid range the plot says it too, as text in its lower
+    // half, which the folded net leaves empty (the note's own tests are the
+    // screen plot's).
+    if (!valid) {
+        QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+        const QImage plot = form->ShownPlot().convertToFormat(QImage::Format_RGB32);
+        const int side = plot.width();
+        int dark = 0;
+        for (int y = side / 2 + side / 8; y < side / 2 + side / 4; ++y)
+            for (int x = 2; x < side / 4; ++x)
+                dark += qGray(plot.pixel(x, y)) < 100;
+        QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+    }
+}
+
+void ResultsTest::pagesAddedLaterTakeTheSamePlace()
+{
+    ResultsBlock* block = form->Results;
+    QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+    const QRect before = block->geometry();
+    const QPoint plotAt = form->ShownPlotPosition();
+    const int side = form->ShownPlot().width();
+
+    ResultsPageTable* site = block->AddTablePage(QStringLiteral("Site"), {QStringLiteral("Depth m"), QStringLiteral("Flow m3/d")});
+    auto* note = new QLabel(QStringLiteral("a page of its own"));
+    const int noteIndex = block->AddPage(QStringLiteral("Travel times"), note);
+    QCOMPARE(block->PageCount(), 5);
+    QCOMPARE(noteIndex, 4);
+    QCOMPARE(block->PageAt(3), static_cast<QWidget*>(site));
+    QCOMPARE(block->PageTitle(4), QStringLiteral("Travel times"));
+    QVERIFY(!site->isVisible());
+    QVERIFY(!note->isVisible());
+    site->SetValues(1, QStringLiteral("12.500"), QString());
+    QCOMPARE(site->Cell(1, 1), QStringLiteral("12.500"));
+    QCOMPARE(site->ColumnWidth(0), block->ColumnWidth(0));
+
+    ChoosePage(3);
+    QVERIFY(site->isVisible());
+    QCOMPARE(site->pos(), QPoint(0, 23));
+    ChoosePage(4);
+    QVERIFY(note->isVisible() && !site->isVisible());
+    QCOMPARE(note->geometry(), QRect(QPoint(0, 23), block->PageSize()));
+    QCOMPARE(block->PageSize(), QSize(block->width(), 77));
+    // Nothing of the window moved.
+    QCOMPARE(block->geometry(), before);
+    form->SpeedButtonCalc->click();
+    QCOMPARE(form->ShownPlotPosition(), plotAt);
+    QCOMPARE(form->ShownPlot().width(), side);
+}
+
+void ResultsTest::helpButtonExplainsTheResults()
+{
+    ResultsBlock* block = form->Results;
+    QCOMPARE(block->ResultsHelp->focusPolicy(), Qt::NoFocus);
+    QVERIFY(block->ResultsHelp->toolTip().startsWith(QStringLiteral("Help")));
+    QTest::keyClicks(Editor(), "0.6");
+    QTest::mouseClick(block->ResultsHelp, Qt::LeftButton);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0], QString::fromStdString(ResultsMessage()));
+    // Every label of every page, the two words and the valid range explained.
+    for (const auto& row : ResultRows(FlowResults{}))
+        QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
+    for (const auto& row : DrainRows(FlowResults{}))
+        QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
+    for (const char* word : {"\"none\"", "\"too far out\"", "N/k < 1", "inner end"})
+        QVERIFY2(messages[0].contains(QString::fromLatin1(word)), word);
+    // The other help texts are as they were.
+    QVERIFY(messages[0] != QString::fromStdString(GeneralDataMessage()));
+    QCOMPARE(QApplication::focusWidget(), Editor());
+    QCOMPARE(Editor()->text(), QStringLiteral("0.6"));
+    QCOMPARE(form->Data().HL, 0.2); // nothing committed
+    // From the keyboard: Ctrl+F1.
+    QTest::keyClick(Editor(), Qt::Key_F1, Qt::ControlModifier);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1], messages[0]);
+}
+
+void ResultsTest::windowAndReportShowTheSameTexts_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("stagnation"); // its x, as the cases want it
+    QTest::newRow("start-up") << Entries{} << "-0.173";
+    QTest::newRow("none") << Entries{"2", "0.5"} << "none";
+    QTest::newRow("exponent form") << Entries{"1e-9", "0.5"} << "-9.82e+07";
+    QTest::newRow("too far out") << Entries{"1e-200", "1e100"} << "too far out";
+    QTest::newRow("outside the valid range") << Entries{"0.3", "2"} << "2.822";
+}
+
+// The window's cells, read off the block, against the lines of the printed
+// report for the same committed values (the browser edition's texts are
+// checked against the same code under node).
+void ResultsTest::windowAndReportShowTheSameTexts()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QString, stagnation);
+    Enter(entries);
+    ResultsBlock* block = form->Results;
+    QCOMPARE(block->Cell(1, 1), stagnation);
+    test::RecordingCanvas canvas;
+    PrintReportPage(canvas, 4000, 5600, 1, form->Data());
+    QStringList report;
+    for (const auto& op : canvas.Texts())
+        report << QString::fromStdString(op.text);
+
+    const auto point = [](const QString& name, ResultsPageTable* table, int row) {
+        if (table->Cell(2, row).isEmpty())
+            return name + ": " + table->Cell(1, row);
+        return name + ": x/L = " + table->Cell(1, row) + ", y/L = " + table->Cell(2, row);
+    };
+    ResultsPageTable* ratios = block->ResultsTable;
+    ResultsPageTable* drains = block->DrainsTable;
+    const int results = report.indexOf(QStringLiteral("Results"));
+    QVERIFY(results > 0);
+    QCOMPARE(report[results + 1], point(QStringLiteral("Divide"), ratios, 0));
+    QCOMPARE(report[results + 2], ratios->Cell(1, 1) == QStringLiteral("none")
+                                      ? QStringLiteral("Stagnation point: none")
+                                      : "Stagnation point: x/L = " + ratios->Cell(1, 1));
+    QCOMPARE(report[results + 3], point(QStringLiteral("Water-table top"), ratios, 2));
+    QCOMPARE(report[results + 4], "Left drain takes Q/kL = " + ratios->Cell(1, 3));
+    QCOMPARE(report[results + 5], "Right drain takes Q/kL = " + ratios->Cell(2, 3));
+    const int drainsAt = report.indexOf(QStringLiteral("Drains"));
+    QVERIFY(drainsAt > results);
+    QCOMPARE(report[drainsAt + 1], point(QStringLiteral("Left drain's inner end"), drains, 0));
+    QCOMPARE(report[drainsAt + 2], point(QStringLiteral("Right drain's inner end"), drains, 1));
+    QCOMPARE(report[drainsAt + 3], "Valid range, N/k < 1: " + drains->Cell(1, 2));
+    // The sentence under the drains is the block's own, where there is one.
+    const QString sentence = report.mid(drainsAt + 4).join(' ');
+    QCOMPARE(sentence.isEmpty(), drains->Cell(1, 2) == QStringLiteral("yes"));
+    if (!sentence.isEmpty())
+        QCOMPARE(block->ValidityText->text(), sentence);
+    // Nothing but three-decimal numbers, the exponent form and the words.
+    const QRegularExpression value(
+        QStringLiteral("^(-?\\d{1,4}\\.\\d{3}|-?\\d(\\.\\d\\d)?e[+-]\\d{2,3}|none|too far out|yes|no|)$"));
+    for (ResultsPageTable* table : {ratios, drains})
+        for (int row = 0; row < table->Rows(); ++row)
+            for (int col = 1; col < 3; ++col)
+                QVERIFY2(value.match(table->Cell(col, row)).hasMatch(), qPrintable(table->Cell(col, row)));
 }
 
 QTEST_MAIN(ResultsTest)

@@ -10,11 +10,18 @@
 //             number of potential and stream segments
 //   program   the program message
 //   general   the general-data message
+//   results   the results help message
+//   texts     the results as the window's block shows them, one row a line
+//             (label, first and second value, tab-separated: the ratios,
+//             then the drains), a line "validity" TAB the sentence outside
+//             the valid range, then the results' and the drains' lines of
+//             the printed report
 //   none      nothing more
 
 #include "FlowNetTracer.h"
 #include "GeneralData.h"
 #include "HelpTexts.h"
+#include "ResultTexts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +56,7 @@ public:
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: web-reference [set ROW TEXT]... counts|program|general|none\n");
+    std::fprintf(stderr, "usage: web-reference [set ROW TEXT]... counts|program|general|results|texts|none\n");
     return 2;
 }
 
@@ -83,6 +90,22 @@ int main(int argc, char** argv)
         std::fputs(ProgramMessage().c_str(), stdout);
     } else if (action == "general") {
         std::fputs(GeneralDataMessage().c_str(), stdout);
+    } else if (action == "results") {
+        std::fputs(ResultsMessage().c_str(), stdout);
+    } else if (action == "texts") {
+        const FlowResults results = ComputeResults(data);
+        const auto row = [](const ResultRow& r) {
+            std::printf("%s\t%s\t%s\n", r.label, r.first.c_str(), r.second.c_str());
+        };
+        for (const ResultRow& r : ResultRows(results))
+            row(r);
+        for (const ResultRow& r : DrainRows(results))
+            row(r);
+        std::printf("validity\t%s\n", ValidityText(results).c_str());
+        for (const std::string& line : ReportResultLines(results))
+            std::printf("%s\n", line.c_str());
+        for (const std::string& line : ReportDrainLines(results))
+            std::printf("%s\n", line.c_str());
     } else if (action != "none") {
         return Usage();
     }

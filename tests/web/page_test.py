@@ -44,6 +44,7 @@ BUTTONS = {
     "SpeedButtonPng": "Save the figure as PNG",
     "SpeedButtonHelp": "Help",
     "GeneralHelp": "Help",
+    "ResultsHelp": "Help",
 }
 
 
@@ -169,7 +170,7 @@ class StartupTest(PageTest):
     def test_every_control_has_a_name(self):
         for name, label in BUTTONS.items():
             button = self.by_id(name)
-            self.assertEqual(button.get_attribute("aria-label") if name != "GeneralHelp"
+            self.assertEqual(button.get_attribute("aria-label") if name not in ("GeneralHelp", "ResultsHelp")
                              else "Help", label)
             self.assertEqual(button.get_attribute("title"), label)
             self.assertTrue(button.is_enabled())
@@ -361,7 +362,9 @@ class ReportTest(PageTest):
         self.assertRegex(info, r"(?m)^Pages:\s+1$")
         for line in (r"Brelloc - Groundwater Divide\s+Page 1", r"General Data", r"H/L =\s+0\.300",
                      r"N/k =\s+0\.400", r"Results", r"Divide: x/L = 0\.\d{3}, y/L = 0\.\d{3}",
-                     r"Right drain takes Q/kL = 0\.\d{3}", r"Potential lines and stream lines"):
+                     r"Right drain takes Q/kL = 0\.\d{3}", r"Potential lines and stream lines",
+                     r"Drains", r"Left drain's inner end: ", r"Right drain's inner end: ",
+                     r"Valid range, N/k < 1: yes"):
             self.assertRegex(text, line)
         self.assertNotIn("Number of squares", text, "the window itself is not printed")
         svg = self.driver.find_element(By.CSS_SELECTOR, "#Report svg")
@@ -381,30 +384,64 @@ def native_results(texts, probes=()):
 class ResultsTest(PageTest):
     def results_block(self):
         rows = self.driver.find_elements(By.CSS_SELECTOR, "#ResultsGrid tr")
-        return [(r.find_element(By.TAG_NAME, "th").text, r.find_element(By.TAG_NAME, "td").text)
-                for r in rows]
+        return [tuple([r.find_element(By.TAG_NAME, "th").text] +
+                      [cell.text for cell in r.find_elements(By.TAG_NAME, "td")]) for r in rows]
 
     def expected_block(self, texts):
-        results = native_results(texts)
-        three = lambda value: "none" if value is None else "%.3f" % value
-        point = lambda key, axis: three(results[key][axis] if results[key] else None)
-        return [("Divide x/L", point("divide", "x")), ("Divide y/L", point("divide", "y")),
-                ("Stagnation point x/L", point("stagnation_point", "x")),
-                ("Water-table top x/L", point("water_table_top", "x")),
-                ("Water-table top y/L", point("water_table_top", "y")),
-                ("Infiltration to the left drain", three(results["infiltration_to_left_drain"])),
-                ("Infiltration to the right drain", three(results["infiltration_to_right_drain"]))]
+        # The desktop window's rows for the same values.
+        lines = subprocess.run([REFERENCE] + [a for row, text in enumerate(texts) for a in ("set", str(row), text)]
+                               + ["texts"], check=True, capture_output=True, text=True).stdout.split("\n")[4:]
+        return [tuple(line.split("\t")) for line in lines[:7]], lines[7].split("\t")[1]
 
     def test_results_follow_every_commit(self):
-        self.assertEqual(self.results_block(), self.expected_block(["0.2", "0.5", "3", "10"]))
+        results = native_results(["0.2", "0.5", "3", "10"])
+        rows, validity = self.expected_block(["0.2", "0.5", "3", "10"])
+        self.assertEqual(self.results_block(), rows)
+        # The numbers are the exporter's.
+        self.assertEqual(rows[0][1:], ("%.3f" % results["divide"]["x"], "%.3f" % results["divide"]["y"]))
+        self.assertEqual(validity, "")
+        self.assertFalse(self.by_id("Validity").is_displayed())
         self.type_keys("0.3", Keys.ENTER, "0.4", Keys.ENTER)
-        self.assertEqual(self.results_block(), self.expected_block(["0.3", "0.4", "3", "10"]))
+        self.assertEqual(self.results_block(), self.expected_block(["0.3", "0.4", "3", "10"])[0])
         self.cell(0).click()
         self.type_keys(Keys.CONTROL, "a")
         self.type_keys("2", Keys.ENTER)  # no stagnation point, no divide
         block = self.results_block()
-        self.assertEqual(block, self.expected_block(["2", "0.4", "3", "10"]))
-        self.assertEqual([value for _, value in block[:3]], ["none"] * 3)
+        self.assertEqual(block, self.expected_block(["2", "0.4", "3", "10"])[0])
+        self.assertEqual([row[1] for row in block[:2]], ["none"] * 2)
+
+    def test_valid_range_said_under_the_block_and_in_the_plot(self):
+        self.type_keys("0.3", Keys.ENTER, "2", Keys.ENTER)
+        rows, validity = self.expected_block(["0.3", "2", "3", "10"])
+        self.assertTrue(validity.startswith("N/k is 1 or more"))
+        self.assertEqual(self.results_block(), rows)
+        self.assertEqual(rows[6][1], "no")
+        note = self.by_id("Validity")
+        self.assertTrue(note.is_displayed())
+        self.assertEqual(note.text, validity)
+        self.click("SpeedButtonCalc")
+        plot_note = self.by_id("PlotNote")
+        self.assertEqual(plot_note.text, validity)
+        # Inside the square, in its lower half.
+        svg = self.driver.find_element(By.CSS_SELECTOR, "#Plot svg")
+        square, box = svg.rect, plot_note.rect
+        self.assertGreaterEqual(box["x"], square["x"])
+        self.assertLessEqual(box["x"] + box["width"], square["x"] + square["width"] + 1)
+        self.assertGreater(box["y"], square["y"] + square["height"] / 2)
+        self.assertLessEqual(box["y"] + box["height"], square["y"] + square["height"] + 1)
+        # Back in the valid range: no note, and a new figure without one.
+        self.cell(1).click()
+        self.type_keys(Keys.CONTROL, "a")
+        self.type_keys("0.5", Keys.ENTER)
+        self.assertFalse(note.is_displayed())
+        self.click("SpeedButtonCalc")
+        self.assertEqual(self.driver.find_elements(By.ID, "PlotNote"), [])
+
+    def test_no_nan_or_long_numbers_at_extreme_values(self):
+        self.type_keys("1e308", Keys.ENTER, "1e308", Keys.ENTER)
+        for row in self.results_block():
+            for cell in row[1:]:
+                self.assertRegex(cell, r"^(-?\d{1,4}\.\d{3}|-?\d(\.\d\d)?e[+-]\d{2,3}|none|too far out|yes|no|)$", row)
 
     def test_probe_under_the_pointer(self):
         self.type_keys("0.3", Keys.ENTER, "0.4", Keys.ENTER)
@@ -429,7 +466,7 @@ class ResultsTest(PageTest):
         # High above the net: outside.
         ActionChains(self.driver).move_to_element_with_offset(svg, 0, -side // 3).perform()
         deadline = time.monotonic() + 5
-        while probe.text != "outside the flow region":
+        while not probe.text.endswith("outside the flow region"):
             self.assertLess(time.monotonic(), deadline, probe.text)
             time.sleep(0.02)
         self.assertIsNone(native_results(["0.3", "0.4", "3", "10"], [(
@@ -446,7 +483,8 @@ class HelpTest(PageTest):
     def test_help_texts_are_the_desktops_and_change_nothing(self):
         self.type_keys(Keys.CONTROL, "a")
         self.type_keys("0.7")
-        for button, action in (("SpeedButtonHelp", "program"), ("GeneralHelp", "general")):
+        for button, action in (("SpeedButtonHelp", "program"), ("GeneralHelp", "general"),
+                               ("ResultsHelp", "results")):
             with self.subTest(button=button):
                 self.click(button)
                 self.assertTrue(self.by_id("MessageBox").get_attribute("open") is not None)
@@ -464,7 +502,7 @@ class KeyboardTest(PageTest):
     def test_every_control_is_reached_with_tab_and_used_with_enter(self):
         self.type_keys("0.4")
         seen = []
-        for _ in range(13):  # the controls, the page itself, and round again
+        for _ in range(15):  # the controls, the page itself, and round again
             self.type_keys(Keys.TAB)
             seen.append(self.active_id())
         for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)] + ["SiteCheck"]:

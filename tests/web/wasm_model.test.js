@@ -62,29 +62,41 @@ function referenceArgs(texts) {
 // and the WebAssembly build's (libc++ over musl) round them differently, so
 // the last bits of a probe may differ. Everything before the probes is the
 // same text.
+// The two C++ libraries round sin, cos, acos and complex division apart in a
+// last digit now and then, so numbers agree to a few units in the last place
+// (results) or to 1e-12 (probes, found by Newton steps); keys, nulls and
+// texts agree exactly.
+// A number differs by at most tolerance times the larger of its magnitudes
+// and floor.
+function assertClose(x, y, where, tolerance, floor) {
+  if (typeof x === 'object' && x !== null && y !== null) {
+    assert.deepStrictEqual(Object.keys(x), Object.keys(y), where);
+    for (const key of Object.keys(x))
+      assertClose(x[key], y[key], `${where}.${key}`, tolerance, floor);
+    return;
+  }
+  assert.strictEqual(typeof x, typeof y, where);
+  if (typeof x === 'number')
+    assert.ok(Math.abs(x - y) <= tolerance * Math.max(floor, Math.abs(x), Math.abs(y)),
+      `${where}: ${x} against ${y}`);
+  else
+    assert.strictEqual(x, y, where);
+}
+
+const kResultsTolerance = 4 * Number.EPSILON;
+
 function assertSameProbes(web, native, what) {
-  const head = (text) => text.slice(0, text.indexOf(',\n "probes"'));
-  assert.strictEqual(head(web), head(native), `results of ${what}`);
-  const a = JSON.parse(web).probes, b = JSON.parse(native).probes;
-  assert.strictEqual(a.length, b.length);
-  assert.ok(b.some((probe) => probe !== null), `some probes of ${what} inside the flow region`);
-  const close = (x, y, where) => {
-    if (typeof x === 'object' && x !== null) {
-      assert.deepStrictEqual(Object.keys(x), Object.keys(y), where);
-      for (const key of Object.keys(x))
-        close(x[key], y[key], `${where}.${key}`);
-      return;
-    }
-    assert.strictEqual(typeof x, typeof y, where);
-    if (typeof x === 'number')
-      assert.ok(Math.abs(x - y) <= 1e-12 * Math.max(1, Math.abs(x), Math.abs(y)), `${where}: ${x} against ${y}`);
-    else
-      assert.strictEqual(x, y, where);
-  };
-  for (let k = 0; k < a.length; ++k) {
-    assert.strictEqual(a[k] === null, b[k] === null, `probe ${k} of ${what} inside in both`);
-    if (a[k] !== null)
-      close(a[k], b[k], `probe ${k} of ${what}`);
+  const a = JSON.parse(web), b = JSON.parse(native);
+  assert.ok(b.probes.some((probe) => probe !== null), `some probes of ${what} inside the flow region`);
+  const probesA = a.probes, probesB = b.probes;
+  delete a.probes;
+  delete b.probes;
+  assertClose(a, b, `results of ${what}`, kResultsTolerance, 0);
+  assert.strictEqual(probesA.length, probesB.length);
+  for (let k = 0; k < probesA.length; ++k) {
+    assert.strictEqual(probesA[k] === null, probesB[k] === null, `probe ${k} of ${what} inside in both`);
+    if (probesA[k] !== null)
+      assertClose(probesA[k], probesB[k], `probe ${k} of ${what}`, 1e-12, 1);
   }
 }
 
@@ -169,7 +181,7 @@ test('the WebAssembly model', async (t) => {
     for (const texts of parameterSets) {
       commitAll(model, texts);
       const native = run(exporter, [...exporterArgs(texts), '--results', '-']).toString();
-      assert.strictEqual(model.resultsJson(), native, JSON.stringify(texts));
+      assertClose(JSON.parse(model.resultsJson()), JSON.parse(native), JSON.stringify(texts), kResultsTolerance, 0);
       const probeArgs = points.flatMap(([x, y]) => ['--probe', `${x},${y}`]);
       const nativeProbes = run(exporter, [...exporterArgs(texts), '--results', '-', ...probeArgs]).toString();
       assertSameProbes(model.resultsJson(points), nativeProbes, JSON.stringify(texts));
@@ -180,14 +192,11 @@ test('the WebAssembly model', async (t) => {
     commitAll(model, ['0.3', '0.4', '3', '10']);
     const json = JSON.parse(model.resultsJson([[0.5, -1], [5, 5]]));
     const three = (value) => value.toFixed(3);
-    assert.deepStrictEqual(model.resultsTexts(), [
-      ['Divide x/L', three(json.divide.x)],
-      ['Divide y/L', three(json.divide.y)],
-      ['Stagnation point x/L', three(json.stagnation_point.x)],
-      ['Water-table top x/L', three(json.water_table_top.x)],
-      ['Water-table top y/L', three(json.water_table_top.y)],
-      ['Infiltration to the left drain', three(json.infiltration_to_left_drain)],
-      ['Infiltration to the right drain', three(json.infiltration_to_right_drain)],
+    assert.deepStrictEqual(model.resultsTexts().slice(0, 4), [
+      ['Divide x/L, y/L', three(json.divide.x), three(json.divide.y)],
+      ['Stagnation x/L, y/L', three(json.stagnation_point.x), three(json.stagnation_point.y)],
+      ['Water-table top x/L, y/L', three(json.water_table_top.x), three(json.water_table_top.y)],
+      ['Infiltration left, right', three(json.infiltration_to_left_drain), three(json.infiltration_to_right_drain)],
     ]);
     const probe = json.probes[0];
     const q = Math.hypot(probe.specific_discharge.x, probe.specific_discharge.y);
@@ -195,16 +204,76 @@ test('the WebAssembly model', async (t) => {
       `x/L 0.500  y/L -1.000  h/L ${three(probe.head)}  (h-y)/L ${three(probe.pressure_head)}  ` +
       `psi/kL ${three(probe.stream_function)}  q/k ${three(q)}`);
     assert.strictEqual(json.probes[1], null);
-    assert.strictEqual(model.probe(5, 5), 'outside the flow region');
+    assert.strictEqual(model.probe(5, 5), 'x/L 5.000  y/L 5.000  outside the flow region');
     // Where a quantity does not exist the block says so.
     commitAll(model, ['2', '0.5', '3', '10']);
     const none = model.resultsTexts();
-    assert.deepStrictEqual(none.slice(0, 3).map((pair) => pair[1]), ['none', 'none', 'none']);
+    assert.deepStrictEqual(none.slice(0, 2).map((row) => row.slice(1)), [['none', ''], ['none', '']]);
+  });
+
+  // The window's block, the printed report and the browser edition give the
+  // same words and numbers for the same values: the desktop's texts (the
+  // window shows exactly these rows) against the browser's block and the
+  // browser's report, and the report's lines against the block's values.
+  await t.test('the window, the report and the browser print the same texts', () => {
+    const sets = [
+      ['0.2', '0.5', '3', '10'],        // start-up values
+      ['0.3', '0.4', '3', '10'],
+      ['2', '0.5', '3', '10'],          // no divide, no stagnation point: none
+      ['0.2', '0', '3', '10'],          // no infiltration
+      ['1e-9', '0.5', '3', '10'],       // stagnation point far out: exponent form
+      ['1e-200', '1e100', '3', '10'],   // stagnation point too far out for a double
+      ['0.3', '2', '3', '10'],          // outside the valid range
+      ['0.2', '1', '3', '10'],          // at its edge
+      ['1e308', '1e308', '3', '10'],
+    ];
+    const value = /^(-?\d{1,4}\.\d{3}|-?\d(\.\d\d)?e[+-]\d{2,3}|none|too far out|yes|no|)$/;
+    for (const texts of sets) {
+      const what = JSON.stringify(texts);
+      commitAll(model, texts);
+      const native = run(reference, [...referenceArgs(texts), 'texts']).toString().split('\n').slice(4, -1);
+      const rows = native.slice(0, 7).map((line) => line.split('\t'));
+      const validity = native[7].split('\t')[1];
+      const reportLines = native.slice(8);
+      assert.strictEqual(native[7].split('\t')[0], 'validity', what);
+
+      // The browser's block is the window's.
+      assert.deepStrictEqual(model.resultsTexts(), rows, what);
+      assert.strictEqual(model.validityText(), validity, what);
+      assert.strictEqual(validity === '', Number(texts[1]) < 1, what);
+      for (const row of rows)
+        for (const cell of row.slice(1))
+          assert.match(cell, value, `${what}: ${row[0]}`);
+
+      // The browser's report lists the desktop's lines, the results under
+      // "Results" and the drains, then the sentence, under "Drains".
+      const report = model.reportTexts();
+      const results = report.indexOf('Results');
+      assert.deepStrictEqual(report.slice(results + 1, results + 6), reportLines.slice(0, 5), what);
+      const drains = report.indexOf('Drains');
+      assert.ok(drains > results, what);
+      assert.deepStrictEqual(report.slice(drains + 1, drains + 4), reportLines.slice(5), what);
+      assert.strictEqual(report.slice(drains + 4).join(' '), validity, what);
+
+      // The report's numbers and words are the block's.
+      const point = (name, row) =>
+        row[2] === '' ? `${name}: ${row[1]}` : `${name}: x/L = ${row[1]}, y/L = ${row[2]}`;
+      assert.strictEqual(reportLines[0], point('Divide', rows[0]), what);
+      assert.strictEqual(reportLines[1],
+        rows[1][1] === 'none' ? 'Stagnation point: none' : `Stagnation point: x/L = ${rows[1][1]}`, what);
+      assert.strictEqual(reportLines[2], point('Water-table top', rows[2]), what);
+      assert.strictEqual(reportLines[3], `Left drain takes Q/kL = ${rows[3][1]}`, what);
+      assert.strictEqual(reportLines[4], `Right drain takes Q/kL = ${rows[3][2]}`, what);
+      assert.strictEqual(reportLines[5], point('Left drain\'s inner end', rows[4]), what);
+      assert.strictEqual(reportLines[6], point('Right drain\'s inner end', rows[5]), what);
+      assert.strictEqual(reportLines[7], `Valid range, N/k < 1: ${rows[6][1]}`, what);
+    }
   });
 
   await t.test('help texts are the desktop\'s', () => {
     assert.strictEqual(model.programMessage(), run(reference, ['program']).toString());
     assert.strictEqual(model.generalDataMessage(), run(reference, ['general']).toString());
+    assert.strictEqual(model.resultsMessage(), run(reference, ['results']).toString());
     assert.ok(model.programMessage().startsWith('Brelloc\n\nA Korvanne University Geotechnics Program.\n'));
   });
 

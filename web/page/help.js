@@ -1,4 +1,4 @@
-// The two help messages, shown as they are in a modal box with an OK button.
+// The help messages, shown as they are in a modal box with an OK button.
 (function (global) {
   'use strict';
 
@@ -37,6 +37,7 @@
   const Brelloc = global.Brelloc = global.Brelloc || {};
   Brelloc.Help = {
     showProgram: function (dialog, model) { show(dialog, model.programMessage()); },
-    showGeneralData: function (dialog, model) { show(dialog, model.generalDataMessage()); }
+    showGeneralData: function (dialog, model) { show(dialog, model.generalDataMessage()); },
+    showResults: function (dialog, model) { show(dialog, model.resultsMessage()); }
   };
 })(window);

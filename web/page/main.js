@@ -12,13 +12,14 @@
 
     const probe = byId('Probe');
     const resultsGrid = byId('ResultsGrid');
+    const validity = byId('Validity');
 
     // After every commit: the figure goes, the results follow the values.
     function clearFigure() {
       plot.hidden = true;
       plot.replaceChildren(caption);
       Brelloc.Results.clearProbe(probe);
-      Brelloc.Results.show(resultsGrid, model);
+      Brelloc.Results.show(resultsGrid, validity, model);
     }
     Brelloc.Results.attachProbe(plot, probe, model);
 
@@ -41,6 +42,7 @@
       const svg = Brelloc.Figure.build(model.trace(), model.xmax(),
                                        { label: 'Flow net of the general data' });
       plot.replaceChildren(caption, svg);
+      Brelloc.Results.notePlot(plot, model);
       plot.hidden = false;
       performance.measure('calculate', 'calculate-start');
     }
@@ -56,7 +58,8 @@
       SpeedButtonSvg: function () { Brelloc.Downloads.saveSvg(model); },
       SpeedButtonPng: function () { return Brelloc.Downloads.savePng(model); },
       SpeedButtonHelp: function () { Brelloc.Help.showProgram(byId('MessageBox'), model); },
-      GeneralHelp: function () { Brelloc.Help.showGeneralData(byId('MessageBox'), model); }
+      GeneralHelp: function () { Brelloc.Help.showGeneralData(byId('MessageBox'), model); },
+      ResultsHelp: function () { Brelloc.Help.showResults(byId('MessageBox'), model); }
     };
     Object.keys(actions).forEach(function (id) {
       const button = byId(id);

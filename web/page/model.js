@@ -79,6 +79,10 @@
     return this.lastText(this.module._brelloc_general_data_message());
   };
 
+  Model.prototype.resultsMessage = function () {
+    return this.lastText(this.module._brelloc_results_message());
+  };
+
   // The printed report's text lines, in the order the desktop prints them.
   Model.prototype.reportTexts = function () {
     return this.lastText(this.module._brelloc_report_texts()).split('\n').slice(0, -1);
@@ -101,10 +105,16 @@
     }
   };
 
-  // The results block: [name, value with three decimals or "none"] pairs.
+  // The results block as the desktop window shows it: [label, first value,
+  // second value] rows, the ratios and then the drains.
   Model.prototype.resultsTexts = function () {
     return this.lastText(this.module._brelloc_results_texts()).split('\n').slice(0, -1)
       .map(function (line) { return line.split('\t'); });
+  };
+
+  // The sentence outside the closed form's valid range, or "".
+  Model.prototype.validityText = function () {
+    return this.lastText(this.module._brelloc_validity_text());
   };
 
   // The flow at a model point as one line, or "outside the flow region".

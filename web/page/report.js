@@ -1,6 +1,7 @@
 // The one-page report for the browser's print dialog: the desktop report's
 // lines (title, page number, credit, notice, the general data, the results,
-// the heading of the figure) and the figure without its background.
+// the heading of the figure), the figure without its background, and the
+// drains below it.
 (function (global) {
   'use strict';
 
@@ -29,10 +30,21 @@
     return node;
   }
 
+  // A block below the figure: its heading, then each line as a paragraph
+  // of its own (a long one wraps).
+  function block(heading, lines) {
+    const node = document.createElement('div');
+    node.className = 'report-block';
+    node.appendChild(paragraph('h2', heading));
+    lines.forEach(function (line) { node.appendChild(paragraph('p', line)); });
+    return node;
+  }
+
   function fill(report, model) {
     const lines = model.reportTexts();
     // Title, page, credit, notice, "General Data", H/L, N/k, "Results" and
-    // its five lines, heading of the figure; the figure's own labels follow.
+    // its five lines, heading of the figure; the figure's own labels follow,
+    // then the blocks below the figure ("Drains" and its lines).
     const title = document.createElement('div');
     title.className = 'report-title';
     title.appendChild(paragraph('h1', lines[0]));
@@ -44,7 +56,8 @@
       columns(section(lines[4], lines.slice(5, 7)), section(lines[7], lines.slice(8, 13))),
       paragraph('h2', lines[13]),
       global.Brelloc.Figure.build(model.trace(), model.xmax(),
-                                  { background: false, label: 'Flow net' }));
+                                  { background: false, label: 'Flow net' }),
+      block(lines[16], lines.slice(17)));
   }
 
   function print(report, model) {

@@ -3,17 +3,37 @@
 (function (global) {
   'use strict';
 
-  function show(table, model) {
+  // The rows as the desktop's pages have them (ratios, then drains), and the
+  // sentence outside the valid range in the note under the table.
+  function show(table, note, model) {
     const body = table.tBodies[0];
     body.replaceChildren();
-    model.resultsTexts().forEach(function (pair) {
+    model.resultsTexts().forEach(function (cells) {
       const row = body.insertRow();
       const name = document.createElement('th');
       name.scope = 'row';
-      name.textContent = pair[0];
+      name.textContent = cells[0];
       row.appendChild(name);
-      row.insertCell().textContent = pair[1];
+      row.insertCell().textContent = cells[1];
+      row.insertCell().textContent = cells[2];
     });
+    const validity = model.validityText();
+    note.textContent = validity;
+    note.hidden = validity === '';
+  }
+
+  // The same sentence over the drawn figure, in the lower half that the net
+  // leaves free outside the valid range.
+  function notePlot(plot, model) {
+    const validity = model.validityText();
+    if (validity === '')
+      return;
+    const note = document.createElement('p');
+    note.className = 'plot-note';
+    note.id = 'PlotNote';
+    note.setAttribute('role', 'note');
+    note.textContent = validity;
+    plot.appendChild(note);
   }
 
   // Follows the pointer over the figure, at most once a frame.
@@ -51,5 +71,5 @@
   }
 
   const Brelloc = global.Brelloc = global.Brelloc || {};
-  Brelloc.Results = { show: show, attachProbe: attachProbe, clearProbe: clear };
+  Brelloc.Results = { show: show, notePlot: notePlot, attachProbe: attachProbe, clearProbe: clear };
 })(window);

@@ -10,6 +10,7 @@
 #include "PicTeXWriter.h"
 #include "PrintedReport.h"
 #include "ReadingWarning.h"
+#include "ResultTexts.h"
 #include "ResultsJson.h"
 #include "SiteAnswerTexts.h"
 #include "SiteResults.h"
@@ -34,12 +35,6 @@ GeneralData data;
 
 // The probe's table of mapped points, made on the first probe after a commit.
 std::unique_ptr<FlowProbe> probe;
-
-// Three decimals, as the results are shown.
-std::string Three(double value)
-{
-    return FormatFixed(value, 0, 3);
-}
 
 // Texts handed to JavaScript stay alive until the next call that returns one.
 std::string text;
@@ -194,6 +189,11 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_general_data_message()
     return Handed(GeneralDataMessage());
 }
 
+EMSCRIPTEN_KEEPALIVE const char* brelloc_results_message()
+{
+    return Handed(ResultsMessage());
+}
+
 // The text lines of the printed report, one a line, as the desktop prints
 // them (the two axis labels of its figure last).
 EMSCRIPTEN_KEEPALIVE const char* brelloc_report_texts()
@@ -215,32 +215,27 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_results_json(const double* points, int 
     return Handed(ResultsJson(data, probes));
 }
 
-// The results block: one line per quantity, its name, a tab and its value
-// with three decimals ("none" where it does not exist).
+// The results block: one line per row, its label and its two values
+// separated by tabs, as the window shows them: the ratio results, then the
+// drains.
 EMSCRIPTEN_KEEPALIVE const char* brelloc_results_texts()
 {
     const FlowResults results = ComputeResults(data);
     std::string lines;
-    const auto line = [&lines](const char* name, std::optional<double> value) {
-        lines += name;
-        lines += '\t';
-        lines += value ? Three(*value) : std::string("none");
-        lines += '\n';
+    const auto add = [&lines](const ResultRow& row) {
+        lines += std::string(row.label) + '\t' + row.first + '\t' + row.second + '\n';
     };
-    const auto x = [](const std::optional<ModelPoint>& p) {
-        return p ? std::optional<double>(p->x) : std::nullopt;
-    };
-    const auto y = [](const std::optional<ModelPoint>& p) {
-        return p ? std::optional<double>(p->y) : std::nullopt;
-    };
-    line("Divide x/L", x(results.divide));
-    line("Divide y/L", y(results.divide));
-    line("Stagnation point x/L", x(results.stagnationPoint));
-    line("Water-table top x/L", results.waterTableTop.x);
-    line("Water-table top y/L", results.waterTableTop.y);
-    line("Infiltration to the left drain", results.infiltrationToLeftDrain);
-    line("Infiltration to the right drain", results.infiltrationToRightDrain);
+    for (const ResultRow& row : ResultRows(results))
+        add(row);
+    for (const ResultRow& row : DrainRows(results))
+        add(row);
     return Handed(lines);
+}
+
+// The sentences about the results (outside the valid range), or "".
+EMSCRIPTEN_KEEPALIVE const char* brelloc_validity_text()
+{
+    return Handed(ValidityText(ComputeResults(data)));
 }
 
 // The flow at a model point, as one line of text.
@@ -248,14 +243,8 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_probe(double x, double y)
 {
     if (!probe)
         probe = std::make_unique<FlowProbe>(data);
-    const std::optional<ProbeValues> values = probe->At(ModelPoint{x, y});
-    if (!values)
-        return Handed("outside the flow region");
-    const double discharge =
-        std::hypot(values->specificDischarge.x, values->specificDischarge.y);
-    return Handed("x/L " + Three(x) + "  y/L " + Three(y) + "  h/L " + Three(values->head) +
-                  "  (h-y)/L " + Three(values->pressureHead) + "  psi/kL " +
-                  Three(values->streamFunction) + "  q/k " + Three(discharge));
+    const ModelPoint point{x, y};
+    return Handed(ProbeReading(point, probe->At(point)));
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 // The texts of the results block and of the probe reading.
 #include "ResultTexts.h"
+#include "ResultWarnings.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,11 @@ TEST(ResultNumberTest, ThreeDecimalsOrExponentForm)
         {-9.994e99, "-9.99e+99"},
         {-1.7e200, "-2e+200"},        // one digit beside a three-digit exponent
         {1e100, "1e+100"},
-        {std::numeric_limits<double>::infinity(), "inf"},
-        {-std::numeric_limits<double>::infinity(), "-inf"},
-        {std::nan(""), "nan"},
+        // A coordinate beyond the range of a double, and no number at all.
+        {std::numeric_limits<double>::infinity(), "too far out"},
+        {-std::numeric_limits<double>::infinity(), "too far out"},
+        {std::nan(""), "none"},
+        {-std::nan(""), "none"},
     };
     for (const NumberCase& c : cases)
         EXPECT_EQ(ResultNumber(c.value), c.text) << c.value;
@@ -78,8 +81,69 @@ TEST(ResultRowsTest, PointsValuesAndWordsForMissingOnes)
     // A stagnation point that exists but lies beyond the range of a double.
     results.stagnationAt = ParameterPoint{1.0, 300.0};
     rows = ResultRows(results);
-    EXPECT_EQ(rows[1].first, kOffScaleText);
+    EXPECT_EQ(rows[1].first, kBeyondRangeText);
     EXPECT_EQ(rows[1].second, "");
+}
+
+TEST(ResultRowsTest, CoordinatesBeyondRangeInWords)
+{
+    // A point that exists with a coordinate beyond the range of a double
+    // holds +-infinity there.
+    const double inf = std::numeric_limits<double>::infinity();
+    FlowResults results;
+    results.stagnationAt = ParameterPoint{1.0, 1e-160};
+    results.stagnationPoint = ModelPoint{-inf, 0.2};
+    results.divide = ModelPoint{0.5, inf};
+    const auto rows = ResultRows(results);
+    EXPECT_EQ(rows[0].first, "0.500");
+    EXPECT_EQ(rows[0].second, kBeyondRangeText);
+    EXPECT_EQ(rows[1].first, kBeyondRangeText);
+    EXPECT_EQ(rows[1].second, "0.200");
+    const auto lines = ReportResultLines(results);
+    EXPECT_EQ(lines[0], "Divide: x/L = 0.500, y/L = too far out");
+    EXPECT_EQ(lines[1], "Stagnation point: x/L = too far out");
+}
+
+struct DrainCase {
+    std::optional<ModelPoint> left, right;
+    bool valid;
+    std::array<const char*, 6> cells; // left x, y; right x, y; valid range
+    const char* leftLine;
+    bool sentence;
+};
+
+TEST(DrainRowsTest, InnerEndsAndValidRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const DrainCase cases[] = {
+        {ModelPoint{0.0371, 0.3}, ModelPoint{0.8897, 0.0}, true,
+         {"0.037", "0.300", "0.890", "0.000", "yes", ""},
+         "Left drain's inner end: x/L = 0.037, y/L = 0.300", false},
+        {std::nullopt, std::nullopt, false,
+         {"none", "", "none", "", "no", ""}, "Left drain's inner end: none", true},
+        {ModelPoint{12345.6, 0.2}, ModelPoint{-inf, 0.0}, true,
+         {"1.23e+04", "0.200", "too far out", "0.000", "yes", ""},
+         "Left drain's inner end: x/L = 1.23e+04, y/L = 0.200", false},
+    };
+    for (const DrainCase& c : cases) {
+        FlowResults results;
+        results.valid = c.valid;
+        results.leftDrainInnerEnd = c.left;
+        results.rightDrainInnerEnd = c.right;
+        const auto rows = DrainRows(results);
+        EXPECT_STREQ(rows[0].label, "Left inner end x/L, y/L");
+        EXPECT_STREQ(rows[1].label, "Right inner end x/L, y/L");
+        EXPECT_STREQ(rows[2].label, "Valid range, N/k < 1");
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(rows[k].first, c.cells[2 * k]) << c.leftLine;
+            EXPECT_EQ(rows[k].second, c.cells[2 * k + 1]) << c.leftLine;
+        }
+        const auto lines = ReportDrainLines(results);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], c.leftLine);
+        EXPECT_EQ(lines[2], std::string("Valid range, N/k < 1: ") + (c.valid ? "yes" : "no"));
+        EXPECT_EQ(ValidityText(results), c.sentence ? kValidRangeSentence : "");
+    }
 }
 
 TEST(ProbeReadingTest, ValuesOrOutside)

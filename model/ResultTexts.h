@@ -1,0 +1,73 @@
+#pragma once
+
+#include "FlowProbe.h"
+#include "FlowResults.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brelloc {
+
+// Every number and word a user reads about the results and the probe: the
+// window, the printed report, the exporter's messages and the browser edition
+// all take their texts from here, so that the same values read the same
+// everywhere.
+
+// The word for a quantity that does not exist.
+inline constexpr const char* kNoneText = "none";
+
+// The word for a coordinate of a point that exists but lies beyond the range
+// of a double (the model holds it as +-infinity).
+inline constexpr const char* kBeyondRangeText = "too far out";
+
+// A number of the results or the probe with three decimals, as the grid
+// shows its values; one of 10000 or more (after rounding) in exponent form
+// with three significant digits (one from 1e100 on), so that it keeps to its
+// cell. "-0.000" is written "0.000"; +-infinity is kBeyondRangeText, NaN
+// kNoneText.
+std::string ResultNumber(double value);
+
+// A row of the results: a label and two values. A point shows its x/L and
+// y/L; the infiltration row the left and the right drain's share. A point
+// that does not exist shows kNoneText and an empty second value.
+struct ResultRow {
+    const char* label;
+    std::string first;
+    std::string second;
+};
+
+// The ratio results: divide, stagnation point, top of the water table and
+// the two drains' shares of the infiltration. (A stagnation point whose x is
+// beyond the range of a double shows kBeyondRangeText.)
+constexpr int kResultRows = 4;
+std::array<ResultRow, kResultRows> ResultRows(const FlowResults& results);
+
+// The drains: the left and the right drain's inner end, and whether the
+// values lie in the closed form's valid range ("yes" / "no", second empty).
+constexpr int kDrainRows = 3;
+std::array<ResultRow, kDrainRows> DrainRows(const FlowResults& results);
+
+// The sentences about the results (today only the valid range) joined by a
+// space; empty when there is nothing to say.
+std::string ValidityText(const FlowResults& results);
+
+// What the results block's validity page says where the values are valid.
+inline constexpr const char* kValidText =
+    "N/k < 1: the closed form describes the problem for these values.";
+
+// The results as the printed report lists them, one line each: "Divide:
+// x/L = 0.199, y/L = 0.341", "Stagnation point: x/L = -0.173", ...
+std::vector<std::string> ReportResultLines(const FlowResults& results);
+
+// The drains' lines of the printed report: the two inner ends, then
+// "Valid range, N/k < 1: yes" (or "no").
+std::vector<std::string> ReportDrainLines(const FlowResults& results);
+
+// The probe's reading at a model point: the point and its flow values, or
+// the point and "outside the flow region" where values is empty.
+inline constexpr const char* kOutsideText = "outside the flow region";
+std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& values);
+
+} // namespace brelloc
