@@ -13,6 +13,7 @@
 #include "Printer.h"
 #include "ResultTexts.h"
 #include "ResultsBlock.h"
+#include "ResultsPageTable.h"
 #include "ScreenPlot.h"
 #include "SiteAnswerTexts.h"
 #include "SiteBlock.h"
@@ -372,6 +373,7 @@ void TFormBrelloc::SiteCheckToggled(bool on)
 
 void TFormBrelloc::SiteChanged()
 {
+    const bool wasInUse = SiteInUse();
     if (Site->Site()) {
         if (!SiteInUse()) {
             // The row being edited is left (and committed) before it stops
@@ -389,6 +391,11 @@ void TFormBrelloc::SiteChanged()
     }
     ShowRowsEditable();
     ShowGeneralData();
+    // Coming into use, the results block turns to the answers in units.
+    if (SiteInUse() && !wasInUse && SitePage)
+        for (int page = 0; page < Results->PageCount(); ++page)
+            if (Results->PageAt(page) == SitePage)
+                Results->ShowPage(page);
 }
 
 void TFormBrelloc::ShowRowsEditable()
@@ -399,6 +406,57 @@ void TFormBrelloc::ShowRowsEditable()
         item->setToolTip(RowEditable(row) ? QString()
                                           : QStringLiteral("Given by the site values"));
     }
+}
+
+void TFormBrelloc::ShowSitePages(const FlowResults& results)
+{
+    const std::optional<SiteValues>& site = Site->Site();
+    if (SiteInUse() && site && !SitePage) {
+        // The units stand in the labels; the values in the cells, as on the
+        // "Ratios" page.
+        SitePage = Results->AddTablePage(
+            QStringLiteral("Site"),
+            {QStringLiteral("Divide x, y m"), QStringLiteral("Stagnation x, y m"),
+             QStringLiteral("Table top x, y m"), QStringLiteral("Drains m\u00b3/d per m")});
+        SitePage->setObjectName(QStringLiteral("SitePage"));
+        SiteDrainsPage = Results->AddTablePage(
+            QStringLiteral("Site drains"),
+            {QStringLiteral("Left inner end x, y m"), QStringLiteral("Right inner end x, y m"),
+             QStringLiteral("Drains l/s per 100 m"), QStringLiteral("H/L, N/k")});
+        SiteDrainsPage->setObjectName(QStringLiteral("SiteDrainsPage"));
+    }
+    if (!SitePage)
+        return;
+    const bool inUse = SiteInUse() && site;
+    if (!inUse) {
+        for (ResultsPageTable* page : {SitePage, SiteDrainsPage})
+            for (int row = 0; row < page->Rows(); ++row)
+                page->SetValues(row, QString(), QString());
+        // Back to the ratios where a site page was shown.
+        if (Results->PageAt(Results->CurrentPage()) == SitePage ||
+            Results->PageAt(Results->CurrentPage()) == SiteDrainsPage)
+            Results->ShowPage(ResultsBlock::RatiosPage);
+        return;
+    }
+    const SiteResults answers = ScaleResults(*site, results);
+    const auto number = [](double value) { return Text(SiteNumber(value)); };
+    const auto point = [&](ResultsPageTable* page, int row, const std::optional<ModelPoint>& p) {
+        if (p)
+            page->SetValues(row, number(p->x), number(p->y));
+        else
+            page->SetValues(row, QString::fromLatin1(kNoneText), QString());
+    };
+    point(SitePage, 0, answers.divide_m);
+    point(SitePage, 1, answers.stagnationPoint_m);
+    point(SitePage, 2, answers.waterTableTop_m);
+    SitePage->SetValues(3, number(answers.infiltrationToLeftDrain_m3_per_day_per_m),
+                        number(answers.infiltrationToRightDrain_m3_per_day_per_m));
+    point(SiteDrainsPage, 0, answers.leftDrainInnerEnd_m);
+    point(SiteDrainsPage, 1, answers.rightDrainInnerEnd_m);
+    SiteDrainsPage->SetValues(
+        2, number(LitresPerSecondPer100m(answers.infiltrationToLeftDrain_m3_per_day_per_m)),
+        number(LitresPerSecondPer100m(answers.infiltrationToRightDrain_m3_per_day_per_m)));
+    SiteDrainsPage->SetValues(3, number(site->HL()), number(site->NK()));
 }
 
 void TFormBrelloc::ShowTypedProbe()
@@ -427,6 +485,7 @@ void TFormBrelloc::ShowGeneralData()
     const FlowResults results = ComputeResults(data_);
     Results->Show(results);
     Site->ShowAnswers(results);
+    ShowSitePages(results);
     probe_.emplace(data_);
     ClearScreenPlot();
     ShowTypedProbe();

@@ -25,6 +25,7 @@ class FigureMenu;
 class KeyboardCommands;
 class PanelNotes;
 class ResultsBlock;
+class ResultsPageTable;
 class SiteBlock;
 class StringGrid;
 
@@ -88,6 +89,10 @@ public:
     // grid: site values with units, their answers, and a typed probe.
     QCheckBox* SiteCheck = nullptr;
     SiteBlock* Site = nullptr;
+    // The answers in site units on pages of the results block, "Site" and
+    // "Site drains", added when site values first come into use.
+    ResultsPageTable* SitePage = nullptr;
+    ResultsPageTable* SiteDrainsPage = nullptr;
     // Whether site values are in use: the H/L and N/k rows then show the
     // ratios they give and cannot be edited.
     bool SiteInUse() const { return ratiosBeforeSite_.has_value(); }
@@ -143,6 +148,8 @@ private:
     void SiteChanged();
     // The grid's H/L and N/k cells greyed while site values are in use.
     void ShowRowsEditable();
+    // The site pages of the results block: the answers, or empty cells.
+    void ShowSitePages(const FlowResults& results);
     // The typed probe's reading and its dot on the drawn net.
     void ShowTypedProbe();
     // The height from the grid's top that the plot keeps clear.

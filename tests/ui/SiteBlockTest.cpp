@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QToolButton>
 #include "ResultsBlock.h"
+#include "ResultsPageTable.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +146,20 @@ void SiteBlockTest::typedSiteGivesTheRatiosAtFullPrecision()
              qPrintable(answers));
     QCOMPARE(SiteNumber(right), std::string("0.002000")); // 0.1 mm/d over 20 m
     QVERIFY(answers.contains(QStringLiteral("l/s per 100 m")));
+
+    // The results block turns to its "Site" page: the answers beside the ratios.
+    QVERIFY(form->SitePage && form->SiteDrainsPage);
+    QCOMPARE(form->Results->PageAt(form->Results->CurrentPage()), form->SitePage);
+    QCOMPARE(form->SitePage->Cell(1, 2), QStringLiteral("0"));
+    QCOMPARE(form->SitePage->Cell(2, 2), QStringLiteral("2.000"));
+    QCOMPARE(form->SitePage->Cell(2, 3), QStringLiteral("0.002000"));
+    QCOMPARE(form->SitePage->Cell(1, 0), QStringLiteral("none"));
+    QCOMPARE(form->SiteDrainsPage->Cell(2, 2),
+             QString::fromStdString(SiteNumber(LitresPerSecondPer100m(right))));
+    QCOMPARE(form->SiteDrainsPage->Cell(2, 3), QStringLiteral("0.0002000")); // N/k, not 0.000
+    form->SiteCheck->setChecked(false);
+    QCOMPARE(form->Results->CurrentPage(), int(ResultsBlock::RatiosPage));
+    QVERIFY(form->SitePage->Cell(1, 3).isEmpty());
 }
 
 void SiteBlockTest::unitChooserAndTypedUnit()
