@@ -2,7 +2,7 @@
 
 #include "FileRenderers.h"
 #include "FlowResults.h"
-#include "SiteAnswerTexts.h"
+#include "ResultTexts.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "SiteBlock.h"
 
-#include "SiteAnswerTexts.h"
+#include "ResultTexts.h"
 #include "SiteUnits.h"
 
 #include <QComboBox>

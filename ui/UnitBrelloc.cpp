@@ -15,7 +15,7 @@
 #include "ResultsBlock.h"
 #include "ResultsPageTable.h"
 #include "ScreenPlot.h"
-#include "SiteAnswerTexts.h"
+#include "ResultTexts.h"
 #include "SiteBlock.h"
 #include "SpeedButton.h"
 #include "StringGrid.h"

@@ -4,7 +4,7 @@
 #include "FlowResults.h"
 #include "GeneralData.h"
 #include "ResultsJson.h"
-#include "SiteAnswerTexts.h"
+#include "ResultTexts.h"
 #include "SiteJson.h"
 #include "SiteResults.h"
 

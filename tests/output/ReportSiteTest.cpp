@@ -4,7 +4,7 @@
 #include "FileRenderers.h"
 #include "FlowResults.h"
 #include "PrintedReport.h"
-#include "SiteAnswerTexts.h"
+#include "ResultTexts.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 #include "Printer.h"
 #include "ResultTexts.h"
 #include "ScreenPlot.h"
-#include "SiteAnswerTexts.h"
+#include "ResultTexts.h"
 #include "SiteBlock.h"
 #include "StringGrid.h"
 #include "UnitBrelloc.h"

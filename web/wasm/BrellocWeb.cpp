@@ -12,7 +12,7 @@
 #include "ReadingWarning.h"
 #include "ResultTexts.h"
 #include "ResultsJson.h"
-#include "SiteAnswerTexts.h"
+#include "ResultTexts.h"
 #include "SiteResults.h"
 #include "SiteUnits.h"
 #include "TextStream.h"
