@@ -1,6 +1,9 @@
 #include "ExportCommand.h"
 
+#include "FigureTikZ.h"
 #include "FileTextStream.h"
+#include "LinesData.h"
+#include "LinesDxf.h"
 #include "FlowField.h"
 #include "PicTeXLoad.h"
 #include "PicTeXWriter.h"
@@ -9,6 +12,7 @@
 #include "ResultsJson.h"
 #include "SafeFileWriter.h"
 #include "SiteJson.h"
+#include "StandardDescriptors.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,6 +33,13 @@ ExportResult WriteText(std::FILE* out, const std::function<void(TextStream&)>& w
     return result;
 }
 
+// --- figures for papers and the net as data
+TexFigureText FigureText(const ExportOptions& options)
+{
+    return TexFigureText{options.hasLabel, options.label, options.hasCaption, options.caption};
+}
+// --- end of figures for papers and the net as data
+
 std::string Results(const GeneralData& data, const ExportOptions& options)
 {
     if (options.site.values) {
@@ -43,11 +54,17 @@ std::string Results(const GeneralData& data, const ExportOptions& options)
 ExportResult WriteToStandardOutput(const GeneralData& data, const OutputRequest& request,
                                    const ExportOptions& options, std::FILE* out)
 {
+    // Closed when the program started: its number is held by /dev/null.
+    if (StandardDescriptorClosed(fileno(out)))
+        return ExportResult{false, "Could not write \"-\": " +
+                                       ClosedStandardDescriptorReason(fileno(out)) + ".", {}};
     return WriteText(out, [&](TextStream& stream) {
         if (request.kind == OutputKind::ResultsJson)
             stream.Write(Results(data, options));
+        else if (request.kind == OutputKind::TikZ)
+            WriteTikZ(stream, data, TraceFlowNetLines(data), FigureText(options));
         else
-            WritePicTeX(stream, data);
+            WritePicTeX(stream, data, FigureText(options));
     });
 }
 
@@ -62,6 +79,7 @@ ExportResult WriteResultsFile(const GeneralData& data, const std::string& path,
     ExportResult result;
     result.ok = writer.Ok();
     result.error = writer.ErrorMessage();
+    result.warnings = writer.Warnings();
     return result;
 }
 
@@ -72,7 +90,15 @@ ExportResult WriteOutput(const GeneralData& data, const OutputRequest& request,
     if (request.path == "-")
         return WriteToStandardOutput(data, request, options, out);
     if (request.kind == OutputKind::PicTeX)
-        return WritePicTeXFile(data, request.path);
+        return WritePicTeXFile(data, request.path, FigureText(options));
+    // --- figures for papers and the net as data
+    if (request.kind == OutputKind::TikZ)
+        return WriteTikZFile(data, request.path, FigureText(options));
+    if (request.kind == OutputKind::LinesData)
+        return WriteLinesFile(data, request.path, options.markDivide);
+    if (request.kind == OutputKind::LinesDxf)
+        return WriteDxfFile(data, request.path, options.markDivide);
+    // --- end of figures for papers and the net as data
     if (request.kind == OutputKind::ResultsJson)
         return WriteResultsFile(data, request.path, options);
     if (!render)
@@ -108,6 +134,10 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
 {
     if (options.help || options.version) {
         const std::string text = options.help ? ExportUsage() : ExportVersion() + "\n";
+        if (StandardDescriptorClosed(fileno(out))) {
+            std::fprintf(err, "brelloc-export: %s.\n", ClosedStandardDescriptorReason(fileno(out)).c_str());
+            return ExitWriteFailed;
+        }
         const ExportResult result = WriteText(out, [&text](TextStream& stream) { stream.Write(text); });
         if (result.ok)
             return ExitOk;
@@ -132,6 +162,8 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     bool figureWarned = false;
     for (const OutputRequest& request : options.outputs) {
         const ExportResult result = WriteOutput(data, request, options, out, render);
+        for (const std::string& warning : result.warnings)
+            std::fprintf(err, "brelloc-export: warning: %s.\n", warning.c_str());
         if (!result.ok) {
             std::fprintf(err, "brelloc-export: %s\n", result.error.c_str());
             code = ExitWriteFailed;

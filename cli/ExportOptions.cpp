@@ -2,6 +2,7 @@
 
 #include "GeneralData.h"
 #include "SafeFileWriter.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,10 @@
 #include <map>
 #include <system_error>
 
+#include <clocale>
+#include <cstdlib>
+
+#include <locale.h>
 #include <sys/stat.h>
 
 namespace brelloc {
@@ -25,23 +30,39 @@ int DescriptorOf(const std::string& path)
     return path == "-" ? 1 : StreamDescriptorOf(path);
 }
 
+std::string InodeIdentity(const struct stat& status)
+{
+    return "inode " + std::to_string(status.st_dev) + " " + std::to_string(status.st_ino);
+}
+
 // What a file output is known by, however its path is spelt ("a.pdf",
-// "./a.pdf", a path through a symbolic link, a hard link): an existing file
-// by its device and inode, a new one by its absolute path with links and dot
-// folders resolved.
+// "./a.pdf", a path through a symbolic link, a dangling one, a hard link): an
+// existing regular file by its device and inode, a new one by its absolute
+// path with links and dot folders resolved. A device or FIFO is known by
+// nothing: /dev/null may take two outputs.
 std::string FileIdentity(const std::string& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0)
-        return "inode " + std::to_string(status.st_dev) + " " + std::to_string(status.st_ino);
+        return S_ISREG(status.st_mode) ? InodeIdentity(status) : std::string();
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::absolute(path, error);
+    std::filesystem::path resolved = std::filesystem::absolute(FollowedPath(path), error);
     if (!error) {
         const std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved, error);
         if (!error)
             resolved = canonical;
     }
     return "path " + (error ? path : resolved.lexically_normal().string());
+}
+
+// The regular file a descriptor writes to, known as FileIdentity() knows it,
+// or nothing (a terminal, a pipe, /dev/null, a closed descriptor).
+std::string DescriptorFileIdentity(int descriptor)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        return InodeIdentity(status);
+    return std::string();
 }
 
 // The outputs so far, looked up in logarithmic time, so that a thousand
@@ -59,21 +80,26 @@ public:
         const int descriptor = DescriptorOf(path);
         std::optional<std::string> earlier;
         if (descriptor >= 0) {
+            // "-" too: "--pictex - --results log.txt >> log.txt" would
+            // replace the figure by the results.
+            const std::string identity = DescriptorFileIdentity(descriptor);
             earlier = Find(descriptors_, descriptor);
-            if (!earlier && path != "-")
-                earlier = Find(files_, FileIdentity(path));
+            if (!earlier && !identity.empty())
+                earlier = Find(files_, identity);
             if (!earlier) {
                 descriptors_.emplace(descriptor, path);
-                if (path != "-")
-                    descriptorFiles_.emplace(FileIdentity(path), path);
+                if (!identity.empty())
+                    descriptorFiles_.emplace(identity, path);
             }
         } else {
             const std::string identity = FileIdentity(path);
-            earlier = Find(files_, identity);
-            if (!earlier)
-                earlier = Find(descriptorFiles_, identity);
-            if (!earlier)
-                files_.emplace(identity, path);
+            if (!identity.empty()) {
+                earlier = Find(files_, identity);
+                if (!earlier)
+                    earlier = Find(descriptorFiles_, identity);
+                if (!earlier)
+                    files_.emplace(identity, path);
+            }
         }
         return earlier;
     }
@@ -95,18 +121,28 @@ private:
 // and the later one.
 std::string GivenTwice(const std::string& earlier, const std::string& later)
 {
-    if (DescriptorOf(later) == 1)
+    if (DescriptorOf(later) == 1 && DescriptorOf(earlier) == 1)
         return earlier == later ? std::string("standard output is given to two outputs")
                                 : "standard output is given to two outputs (\"" + earlier +
                                       "\" and \"" + later + "\")";
-    if (DescriptorOf(later) >= 0 && earlier != later)
-        return "the file \"" + later + "\" is given to two outputs (also as \"" + earlier + "\")";
-    return "the file \"" + later + "\" is given to two outputs";
+    if ((DescriptorOf(later) >= 0 || DescriptorOf(earlier) >= 0) && earlier != later) {
+        // Standard output that goes to a file named too: the file first.
+        const bool laterIsOut = DescriptorOf(later) == 1;
+        const std::string& file = laterIsOut ? earlier : later;
+        const std::string& other = laterIsOut ? later : earlier;
+        const std::string otherName = DescriptorOf(other) == 1
+                                          ? "standard output, \"" + other + "\""
+                                          : "\"" + ShownText(other, std::string::npos) + "\"";
+        return "the file \"" + ShownText(file, std::string::npos) + "\" is given to two outputs (also as " + otherName + ")";
+    }
+    return "the file \"" + ShownText(later, std::string::npos) + "\" is given to two outputs";
 }
 
 // What an option sets; the usage lists them in the same groups.
 enum class OptionRole {
-    Value, Output, Probe, Site, PageSize, FigureSize, Landscape, MarkDivide, Help, Version
+    Value, Output, Probe, Site, PageSize, FigureSize, Landscape, MarkDivide, Help, Version,
+    // --- figures for papers and the net as data
+    Annotate, Label, Caption,
 };
 
 struct OptionEntry {
@@ -134,6 +170,14 @@ constexpr OptionEntry kOptions[] = {
     {"--help", OptionRole::Help},
     {"-h", OptionRole::Help},
     {"--version", OptionRole::Version},
+    // --- figures for papers and the net as data
+    {"--tikz", OptionRole::Output, 0, OutputKind::TikZ},
+    {"--lines", OptionRole::Output, 0, OutputKind::LinesData},
+    {"--dxf", OptionRole::Output, 0, OutputKind::LinesDxf},
+    {"--annotate", OptionRole::Annotate},
+    {"--label", OptionRole::Label},
+    {"--caption", OptionRole::Caption},
+    // --- end of figures for papers and the net as data
     // Site values: row is the place in SiteOptions::texts.
     {"--H", OptionRole::Site, 0},
     {"--L", OptionRole::Site, 1},
@@ -195,7 +239,9 @@ std::optional<int> ReadFigureSize(const std::string& text)
     return static_cast<int>(value);
 }
 
-// One finite number, the whole text, without the process locale.
+// One finite number, the whole text, without the process locale. A number
+// too small for a double is read as the grid reads it (0, or the nearest
+// subnormal number); one too large is no finite number.
 std::optional<double> ReadCoordinate(const std::string& text)
 {
     double value = 0.0;
@@ -204,6 +250,12 @@ std::optional<double> ReadCoordinate(const std::string& text)
     if (begin != end && *begin == '+')
         ++begin; // from_chars takes no plus sign
     const std::from_chars_result read = std::from_chars(begin, end, value);
+    if (read.ec == std::errc::result_out_of_range && read.ptr == end) {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        const std::string number(begin, end);
+        value = strtod_l(number.c_str(), nullptr, cLocale);
+        return std::fabs(value) < 1.0 ? std::optional<double>(value) : std::nullopt;
+    }
     if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -248,9 +300,38 @@ std::string NeedsWhat(OptionRole role)
 bool ExportOptions::NeedsRendering() const
 {
     return std::any_of(outputs.begin(), outputs.end(), [](const OutputRequest& output) {
-        return output.kind != OutputKind::PicTeX && output.kind != OutputKind::ResultsJson;
+        return output.kind == OutputKind::ReportPdf || output.kind == OutputKind::FigureSvg ||
+               output.kind == OutputKind::FigurePng;
     });
 }
+
+// --- figures for papers and the net as data
+namespace {
+
+bool EndsWith(const std::string& text, const char* ending)
+{
+    const std::string tail(ending);
+    return text.size() > tail.size() &&
+           SameLetters(text.substr(text.size() - tail.size()), ending);
+}
+
+} // namespace
+
+LinesFormat LinesFormatOf(const std::string& path)
+{
+    if (EndsWith(path, ".geojson") || EndsWith(path, ".json"))
+        return LinesFormat::GeoJson;
+    if (EndsWith(path, ".csv"))
+        return LinesFormat::Csv;
+    return LinesFormat::Unknown;
+}
+
+bool WritesText(OutputKind kind)
+{
+    return kind == OutputKind::PicTeX || kind == OutputKind::ResultsJson ||
+           kind == OutputKind::TikZ;
+}
+// --- end of figures for papers and the net as data
 
 ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
 {
@@ -266,7 +347,7 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded)
-            return fail("unexpected argument \"" + arg + "\"");
+            return fail("unexpected argument \"" + ShownText(arg) + "\"");
         if (arg == "--") {
             optionsEnded = true;
             continue;
@@ -281,12 +362,13 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
 
         const std::optional<OptionEntry> entry = FindOption(name);
         if (!entry)
-            return fail(IsOption(arg) ? "unknown option \"" + arg + "\""
-                                      : "unexpected argument \"" + arg + "\"");
+            return fail(IsOption(arg) ? "unknown option \"" + ShownText(arg) + "\""
+                                      : "unexpected argument \"" + ShownText(arg) + "\"");
 
         const OptionRole role = entry->role;
         const bool isFlag = role == OptionRole::Landscape || role == OptionRole::MarkDivide ||
-                            role == OptionRole::Help || role == OptionRole::Version;
+                            role == OptionRole::Help || role == OptionRole::Version ||
+                            role == OptionRole::Annotate;
         if (isFlag) {
             if (value)
                 return fail("option " + name + " takes no value");
@@ -294,6 +376,8 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                 options.landscape = true;
             else if (role == OptionRole::MarkDivide)
                 options.markDivide = true;
+            else if (role == OptionRole::Annotate)
+                options.annotate = true;
             else if (role == OptionRole::Help)
                 options.help = true;
             else
@@ -302,7 +386,9 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
         }
 
         if (!value) {
-            if (i + 1 >= args.size() || (role == OptionRole::Output && IsOwnOption(args[i + 1])))
+            // An option name in the value's place means the value was
+            // forgotten ("--hl --mark-divide"); "--hl -0.5" is a value.
+            if (i + 1 >= args.size() || IsOwnOption(args[i + 1]))
                 return fail("option " + name + " needs " + NeedsWhat(role));
             value = args[++i];
         }
@@ -314,9 +400,12 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
         case OptionRole::Output:
             if (value->empty())
                 return fail("option " + name + " needs a file name");
-            if (*value == "-" && entry->kind != OutputKind::PicTeX &&
-                entry->kind != OutputKind::ResultsJson)
+            if (*value == "-" && !WritesText(entry->kind))
                 return fail("option " + name + " cannot write to standard output; give a file name");
+            if (entry->kind == OutputKind::LinesData &&
+                LinesFormatOf(*value) == LinesFormat::Unknown)
+                return fail("--lines \"" + *value +
+                            "\": name a .geojson, .json or .csv file (the format follows the name)");
             if (const std::optional<std::string> earlier = outputFiles.Add(*value))
                 return fail(GivenTwice(*earlier, *value));
             options.outputs.push_back({entry->kind, *value});
@@ -331,9 +420,9 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                 // Perhaps in metres: read once the site is known.
                 options.probes.push_back({});
                 if (!options.site.probeError)
-                    options.site.probeError = ProbeShapeError(*value, false);
+                    options.site.probeError = ProbeShapeError(ShownText(*value), false);
             } else {
-                return fail(ProbeShapeError(*value, false));
+                return fail(ProbeShapeError(ShownText(*value), false));
             }
             break;
         }
@@ -343,19 +432,29 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
         case OptionRole::PageSize: {
             const std::optional<PaperSize> paper = ReadPaper(*value);
             if (!paper)
-                return fail("--page-size \"" + *value + "\": give one of A4, Letter, A3, Legal, A5");
+                return fail("--page-size \"" + ShownText(*value) + "\": give one of A4, Letter, A3, Legal, A5");
             options.paper = *paper;
             break;
         }
         case OptionRole::FigureSize: {
             const std::optional<int> size = ReadFigureSize(*value);
             if (!size)
-                return fail("--size \"" + *value + "\": give a whole number of pixels from " +
+                return fail("--size \"" + ShownText(*value) + "\": give a whole number of pixels from " +
                             std::to_string(kExportFigureMinSize) + " to " +
                             std::to_string(kExportFigureMaxSize));
             options.figureSize = *size;
             break;
         }
+        // --- figures for papers and the net as data
+        case OptionRole::Label:
+            options.hasLabel = true;
+            options.label = *value;
+            break;
+        case OptionRole::Caption:
+            options.hasCaption = true;
+            options.caption = *value;
+            break;
+        // --- end of figures for papers and the net as data
         default:
             break;
         }
@@ -374,9 +473,30 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                                      });
     if (options.probing && !results && !options.help && !options.version)
         return fail("--probe adds to the results: give --results FILE as well");
-    if (options.markDivide && !options.NeedsRendering() && !options.help && !options.version)
-        return fail("--mark-divide marks the figure of the SVG, PNG and report outputs: "
+    // --- figures for papers and the net as data
+    const auto any = [&options](std::initializer_list<OutputKind> kinds) {
+        return std::any_of(options.outputs.begin(), options.outputs.end(),
+                           [kinds](const OutputRequest& output) {
+                               return std::find(kinds.begin(), kinds.end(), output.kind) !=
+                                      kinds.end();
+                           });
+    };
+    const bool asking = !options.help && !options.version;
+    if (options.markDivide && asking &&
+        !any({OutputKind::ReportPdf, OutputKind::FigureSvg, OutputKind::FigurePng,
+              OutputKind::LinesData, OutputKind::LinesDxf}))
+        return fail("--mark-divide marks the figure of the SVG, PNG and report outputs "
+                    "and adds the dividing stream line to --lines and --dxf: "
                     "give one of them as well");
+    if (options.annotate && asking && !any({OutputKind::FigureSvg, OutputKind::FigurePng}))
+        return fail("--annotate adds a frame, ticks, a title and a legend to the SVG and PNG "
+                    "figures: give one of them as well");
+    if ((options.hasLabel || options.hasCaption) && asking &&
+        !any({OutputKind::PicTeX, OutputKind::TikZ}))
+        return fail(std::string(options.hasLabel ? "--label" : "--caption") +
+                    " sets the LaTeX figure's " + (options.hasLabel ? "label" : "caption") +
+                    ": give --pictex or --tikz as well");
+    // --- end of figures for papers and the net as data
     return parsed;
 }
 
@@ -413,6 +533,12 @@ std::string ExportUsage()
            "  --results FILE     the results as JSON: water-table top, stagnation point,\n"
            "                     divide, each drain's share of the infiltration;\n"
            "                     FILE - writes them to standard output\n"
+           "  --tikz FILE        LaTeX figure with a TikZ picture of the flow net (needs\n"
+           "                     only \\usepackage{tikz}); FILE - writes it to standard output\n"
+           "  --lines FILE       every line of the net as data: GeoJSON (.geojson, .json)\n"
+           "                     or CSV (.csv), in units of L in the cross-section's plane\n"
+           "  --dxf FILE         the net as an ASCII DXF drawing with the layers\n"
+           "                     POTENTIAL, STREAM, BOUNDARY (and DIVIDE), for CAD\n"
            "\n"
            "Settings:\n"
            "  --page-size NAME   paper of the report: A4, Letter, A3, Legal or A5 (A4)\n"
@@ -422,6 +548,11 @@ std::string ExportUsage()
            "                     point and the water-table top in red on the figure of the\n"
            "                     SVG, PNG and report outputs (the PicTeX figure stays as\n"
            "                     it is)\n"
+           "  --annotate         frame the SVG and PNG figures with ticks and numbers in\n"
+           "                     units of L, a title line with the values and a legend\n"
+           "  --label TEXT       \\label of the PicTeX and TikZ figures (Fig:Brelloc)\n"
+           "  --caption TEXT     caption of the PicTeX and TikZ figures, set as text\n"
+           "                     (TeX's special characters are escaped)\n"
            "  --probe X,Y        add the head, pressure head, stream function and specific\n"
            "                     discharge at the point (X, Y) to the results (repeatable;\n"
            "                     null for a point outside the flow region; with site\n"
@@ -431,8 +562,8 @@ std::string ExportUsage()
            "  --version          show the program's version\n"
            "  --                 end of the options\n"
            "\n"
-           "An output option takes the next word as its file name unless that is one of\n"
-           "the options above (write ./--landscape for a file of that name).\n"
+           "An option takes the next word as its value or file name unless that is one\n"
+           "of the options above (write ./--landscape for a file of that name).\n"
            "With SOURCE_DATE_EPOCH set, the report gives that moment as its date.\n"
            "Each output is written completely or not at all: an existing file is only\n"
            "replaced by a whole new one. After a failure the other outputs are still\n"

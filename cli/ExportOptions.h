@@ -18,7 +18,13 @@ struct ValueOption {
 // The kinds of file the exporter writes; each has its own option. The PicTeX
 // text and the results are written without Qt; the others are rendered
 // pictures.
-enum class OutputKind { PicTeX, ReportPdf, FigureSvg, FigurePng, ResultsJson };
+enum class OutputKind {
+    PicTeX, ReportPdf, FigureSvg, FigurePng, ResultsJson,
+    // --- figures for papers and the net as data
+    TikZ,      // --tikz: LaTeX figure with a tikzpicture
+    LinesData, // --lines: GeoJSON or CSV, by the file's extension
+    LinesDxf,  // --dxf: ASCII DXF drawing
+};
 
 struct OutputRequest {
     OutputKind kind = OutputKind::PicTeX;
@@ -45,6 +51,14 @@ struct ExportOptions {
     bool help = false;
     bool version = false;
 
+    // --- figures for papers and the net as data
+    bool annotate = false;  // --annotate: frame, ticks, title and legend on SVG and PNG
+    bool hasLabel = false;  // --label given: the PicTeX and TikZ figures' \label
+    std::string label;
+    bool hasCaption = false; // --caption given: their caption text
+    std::string caption;
+    // --- end of figures for papers and the net as data
+
     // Site values (--H, --L, --N, --k): all four or none; with them H/L and
     // N/k are the ratios they give, and --probe may carry length units.
     SiteOptions site;
@@ -60,14 +74,15 @@ struct ParsedOptions {
 };
 
 // Reads the arguments after the program name. "--option VALUE" and
-// "--option=VALUE" are both accepted; the word after a value option is its
-// value even when it begins with a dash, so "--hl -0.5" works; the word after
-// an output option is its file name unless it is spelt as one of the
-// exporter's own options ("--report --landscape" lacks a file name). "--"
-// ends the options. Settings given twice take the last value. Without --help
-// or --version at least one output is required, and no file may be named by
-// two outputs (by device and inode for existing files, resolved paths for new
-// ones). --probe X,Y takes two finite numbers with a full stop as decimal
+// "--option=VALUE" are both accepted; the word after an option is its value
+// or file name even when it begins with a dash, so "--hl -0.5" works, unless
+// it is spelt as one of the exporter's own options ("--report --landscape"
+// lacks a file name, "--hl --mark-divide" a value). "--" ends the options.
+// Settings given twice take the last value. Without --help or --version at
+// least one output is required, and no file may be named by two outputs (by
+// device and inode for existing regular files, resolved paths, dangling
+// links followed, for new ones; standard output against the regular file it
+// goes to). Values quoted in errors are cut after 40 characters and escaped. --probe X,Y takes two finite numbers with a full stop as decimal
 // point and needs --results; --mark-divide needs an SVG, PNG or report
 // output to mark. --H LENGTH --L LENGTH --N RATE --k RATE give the site
 // (all four, each with its unit, without --hl and --nk); probes may then be
@@ -75,6 +90,14 @@ struct ParsedOptions {
 ParsedOptions ParseExportOptions(const std::vector<std::string>& args);
 
 std::string ExportUsage();
+
+// --- figures for papers and the net as data
+// The format of a --lines file, by its name's ending (in any case).
+enum class LinesFormat { GeoJson, Csv, Unknown };
+LinesFormat LinesFormatOf(const std::string& path);
+// Whether an output is text that may go to standard output ("-").
+bool WritesText(OutputKind kind);
+// --- end of figures for papers and the net as data
 
 // "brelloc-export" and the program's version.
 std::string ExportVersion();

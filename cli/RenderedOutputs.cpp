@@ -3,6 +3,7 @@
 #include "FileRenderers.h"
 #include "FlowResults.h"
 #include "ResultTexts.h"
+#include "InterruptCleanup.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -62,6 +63,11 @@ void RenderedOutputs::StartQt()
     // writes its fonts in the order of one: a fixed seed keeps the bytes of
     // the report the same from run to run.
     QHashSeed::setDeterministicGlobalSeed();
+    // Qt would otherwise make "runtime-USER" in TMPDIR and leave it there;
+    // removing a shared one would race with other runs.
+    runtime_ = std::make_unique<ScratchFolder>("brelloc-export-runtime");
+    if (runtime_->Ok())
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_->Path()));
     const QtMessageHandler previous = qInstallMessageHandler(StartUpMessage);
     app_ = std::make_unique<QGuiApplication>(argc_, argv_);
     qInstallMessageHandler(previous);
@@ -85,11 +91,16 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
                               options.markDivide, site ? &*site : nullptr);
     }
     case OutputKind::FigureSvg:
-        return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide);
+        return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,
+                              options.annotate);
     case OutputKind::FigurePng:
-        return WriteFigurePng(data, request.path, options.figureSize, options.markDivide);
+        return WriteFigurePng(data, request.path, options.figureSize, options.markDivide,
+                              options.annotate);
     case OutputKind::PicTeX:
     case OutputKind::ResultsJson:
+    case OutputKind::TikZ:
+    case OutputKind::LinesData:
+    case OutputKind::LinesDxf:
         break;
     }
     return WriteFailed(request.path, "not a rendered output");

@@ -10,6 +10,8 @@ class QGuiApplication;
 
 namespace brelloc {
 
+class ScratchFolder;
+
 // The exporter's PDF report and SVG and PNG figures, rendered by Qt without a
 // display. The QGuiApplication that fonts and painting need is started only
 // with the first rendered output, always on the offscreen platform, so a
@@ -31,6 +33,9 @@ private:
     // program name is passed: the exporter's own arguments are not Qt's.
     int argc_ = 1;
     char* argv_[2];
+    // Qt's runtime folder, private to this run and removed when it ends
+    // (declared first, so it outlives the application).
+    std::unique_ptr<ScratchFolder> runtime_;
     std::unique_ptr<QGuiApplication> app_;
 };
 

@@ -3,6 +3,7 @@
 #include "ExportCommand.h"
 #include "ExportOptions.h"
 #include "InterruptCleanup.h"
+#include "StandardDescriptors.h"
 
 #ifdef BRELLOC_EXPORT_RENDERING
 #include "RenderedOutputs.h"
@@ -15,6 +16,9 @@
 
 int main(int argc, char** argv)
 {
+    // Closed standard descriptors are held first, so no file opened later
+    // takes their numbers.
+    brelloc::ReserveStandardDescriptors();
     // Before anything else, so that every thread leaves these signals to
     // the one that cleans up.
     brelloc::HandleInterruptions("brelloc-export: ");

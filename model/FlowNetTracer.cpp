@@ -59,8 +59,11 @@ void TraceLevels(const GeneralData& data, PlotSink& sink, const Cell& cell,
 {
     ModelPoint p, q;
     for (int n = from; n <= to; ++n) {
-        if (LevelSegment(data, cell, Level(levels, n), p, q))
+        const double level = Level(levels, n);
+        if (LevelSegment(data, cell, level, p, q)) {
+            sink.BeginLevel(n, level);
             sink.Segment(p, q);
+        }
     }
 }
 
@@ -69,8 +72,11 @@ void TraceFiniteLevels(const GeneralData& data, PlotSink& sink, const Cell& cell
 {
     ModelPoint p, q;
     for (int n = from; n <= to; ++n) {
-        if (FiniteLevelSegment(data, cell, Level(levels, n), p, q))
+        const double level = Level(levels, n);
+        if (FiniteLevelSegment(data, cell, level, p, q)) {
+            sink.BeginLevel(n, level);
             sink.Segment(p, q);
+        }
     }
 }
 
@@ -83,8 +89,10 @@ void TraceCellAllLevels(const GeneralData& data, PlotSink& sink, const Cell& cel
         // level-0 segment repeats once per level.
         ModelPoint p, q;
         if (LevelSegment(data, cell, 0.0, p, q)) {
-            for (int n = 0; n < levels.repeat; ++n)
+            for (int r = 0; r < levels.repeat; ++r) {
+                sink.BeginLevel(levels.first + r, Level(levels, levels.first + r));
                 sink.Segment(p, q);
+            }
         }
         return;
     }

@@ -12,10 +12,19 @@ void EmitMetCellSegmentsPlain(const GeneralData& data, const ContourLevels& leve
         const int last = cells.last[j];
         for (int n = cells.first[j]; n <= last; ++n) {
             ModelPoint p, q;
-            if (!FiniteLevelSegment(data, cell, Level(levels, n), p, q))
+            const double level = Level(levels, n);
+            if (!FiniteLevelSegment(data, cell, level, p, q))
                 continue;
-            for (int r = 0; r < repeat; ++r)
+            if (repeat == 1) {
+                sink.BeginLevel(n, level);
                 sink.Segment(p, q);
+                continue;
+            }
+            // Every level is 0: the segment once for each of them.
+            for (int r = 0; r < repeat; ++r) {
+                sink.BeginLevel(levels.first + r, Level(levels, levels.first + r));
+                sink.Segment(p, q);
+            }
         }
     }
 }

@@ -77,12 +77,15 @@ constexpr int kPending = 64;
 
 // Out of line, both of them, so that the loop that forms the segments keeps
 // its values in registers.
-[[gnu::noinline]] void EmitPending(const double (*ends)[4], const bool* keep, int count,
+[[gnu::noinline]] void EmitPending(const double (*ends)[4], const bool* keep,
+                                  const std::int32_t* numbers, int count, double step,
                                   PlotSink& sink)
 {
     for (int k = 0; k < count; ++k) {
-        if (keep[k])
+        if (keep[k]) {
+            sink.BeginLevel(numbers[k], static_cast<double>(numbers[k]) * step);
             sink.Segment({ends[k][0], ends[k][1]}, {ends[k][2], ends[k][3]});
+        }
     }
 }
 
@@ -125,6 +128,7 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
     const std::int32_t* const lasts = cells.last;
     alignas(32) double ends[kPending][4];
     bool keep[kPending];
+    std::int32_t numbers[kPending]; // each place's level number
     double* end = ends[0];
     bool* kept = keep;
     for (int c = 0; c < cells.count; ++c) {
@@ -137,6 +141,7 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
         do {
             const double level = static_cast<double>(n) * step; // as Level() forms it
             const __m256d l = _mm256_set1_pd(level);
+            numbers[kept - keep] = n;
             const int below = _mm256_movemask_pd(_mm256_cmp_pd(f, l, _CMP_LT_OQ));
             const int on = _mm256_movemask_pd(_mm256_cmp_pd(f, l, _CMP_EQ_OQ));
             if (__builtin_expect(on != 0, 0)) {
@@ -164,13 +169,13 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
             }
             end += 4;
             if (__builtin_expect(++kept == keep + kPending, 0)) {
-                EmitPending(ends, keep, kPending, sink);
+                EmitPending(ends, keep, numbers, kPending, step, sink);
                 end = ends[0];
                 kept = keep;
             }
         } while (++n <= last);
     }
-    EmitPending(ends, keep, static_cast<int>(kept - keep), sink);
+    EmitPending(ends, keep, numbers, static_cast<int>(kept - keep), step, sink);
 }
 
 } // namespace brelloc

@@ -31,6 +31,14 @@ public:
     virtual void BeginFamily(Family family) = 0;
     // One contour piece from the first candidate found in a cell to the second.
     virtual void Segment(ModelPoint p, ModelPoint q) = 0;
+    // The contour level of the next segment: level number n of the current
+    // family, whose value is `level`. Called before every segment; sinks that
+    // draw each segment as it comes have no use for it.
+    virtual void BeginLevel(int n, double level)
+    {
+        (void)n;
+        (void)level;
+    }
 };
 
 } // namespace brelloc

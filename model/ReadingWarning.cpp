@@ -1,5 +1,7 @@
 #include "ReadingWarning.h"
 
+#include "ShownText.h"
+
 #include <cctype>
 #include <cmath>
 
@@ -96,7 +98,7 @@ std::string ReadingWarning(const std::string& name, int row, const std::string& 
     const std::string problems = ReadingProblems(row, text, reading, limit);
     if (problems.empty())
         return std::string();
-    return name + " \"" + text + "\": " + problems + "; using " + Trimmed(shown) + ".";
+    return name + " \"" + ShownText(text) + "\": " + problems + "; using " + Trimmed(shown) + ".";
 }
 
 } // namespace brelloc

@@ -1,6 +1,7 @@
 #include "FileRenderers.h"
 
 #include "DivideMarks.h"
+#include "FigureSvg.h"
 #include "FlowNetFigure.h"
 #include "InterruptCleanup.h"
 #include "NumberFormat.h"
@@ -17,7 +18,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QString>
-#include <QSvgGenerator>
+#include <QSvgRenderer>
+
+#include <cmath>
 
 #include <cstring>
 #include <QCoreApplication>
@@ -32,29 +35,24 @@ namespace {
 // same pixel sizes as on the screen.
 constexpr int kFigureDpi = 96;
 
-// The SVG names its font, and a viewer that lacks it falls back to its
-// default, often a serif face: the labels are set in the built-in face,
-// whose metrics placed them, with the generic family after it.
-// (Built on use: FontDialog2 lives in another file's static data.)
+// The PDF figure's labels are set in the built-in face, whose metrics placed
+// them. (Built on use: FontDialog2 lives in another file's static data.)
 FontSpec SvgFont()
 {
     return FontSpec{PainterCanvas::kBuiltInFamily, FontDialog2.pointSize, FontDialog2.bold};
 }
 
-void AddGenericFamily(QByteArray& svg)
-{
-    const QByteArray named = QByteArray("font-family=\"") + PainterCanvas::kBuiltInFamily + "\"";
-    const QByteArray withGeneric =
-        QByteArray("font-family=\"") + PainterCanvas::kBuiltInFamily + ", sans-serif\"";
-    svg.replace(named, withGeneric);
-}
-
 constexpr long long kLastSecondOfYear9999 = 253402300799LL;
 
-// Reads a whole number of the digits in text, or -1 (also beyond the limit).
-long long ReadSeconds(const std::string& text)
+// Reads a whole number of the digits in text, or -1 (also beyond the limit);
+// leading zeros do not count.
+long long ReadSeconds(const std::string& given)
 {
-    if (text.empty() || text.size() > 12)
+    if (given.empty())
+        return -1;
+    const std::size_t first = given.find_first_not_of('0');
+    const std::string text = first == std::string::npos ? "0" : given.substr(first);
+    if (text.size() > 12)
         return -1;
     long long value = 0;
     for (const char c : text) {
@@ -117,9 +115,8 @@ ExportResult WriteWhole(const std::string& path, const QByteArray& bytes)
         writer.Stream().Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         writer.Commit();
     }
-    if (!writer.Ok())
-        return ExportResult{false, writer.ErrorMessage()};
-    return Written();
+    ExportResult result{writer.Ok(), writer.ErrorMessage(), writer.Warnings()};
+    return result;
 }
 
 ExportResult CheckTarget(const std::string& path)
@@ -158,7 +155,7 @@ ReportDate ReportDateFromEnvironment()
         return date;
     const long long seconds = ReadSeconds(text);
     if (seconds < 0) {
-        date.error = std::string("SOURCE_DATE_EPOCH \"") + text +
+        date.error = "SOURCE_DATE_EPOCH \"" + ShownText(text) +
                      "\" is not a whole number of seconds since 1970 (up to the year 9999)";
         return date;
     }
@@ -276,33 +273,22 @@ ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QP
     return WriteWhole(path, bytes);
 }
 
-QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide)
+double FigureGrowth(int size)
 {
-    QBuffer svg;
-    svg.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&svg);
-    generator.setSize(QSize(size, size));
-    generator.setViewBox(QRect(0, 0, size, size));
-    generator.setResolution(kFigureDpi);
-    generator.setTitle("Flow net");
-    generator.setDescription("Potential lines and stream lines under a water divide");
-
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return QByteArray();
-    {
-        PainterCanvas canvas(painter);
-        DrawExportFigure(canvas, data, size, SvgFont(), markDivide);
-    }
-    painter.end();
-    svg.close();
-    QByteArray bytes = svg.data();
-    AddGenericFamily(bytes);
-    return bytes;
+    return size > kFigureDefaultSize ? static_cast<double>(size) / kFigureDefaultSize : 1.0;
 }
 
-QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide)
+QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, bool annotate)
+{
+    FigureSvgOptions options;
+    options.size = size;
+    options.markDivide = markDivide;
+    options.annotate = annotate;
+    const std::string svg = FigureSvg(data, options);
+    return QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
+}
+
+QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, bool annotate)
 {
     QImage image(size, size, QImage::Format_RGB32);
     if (image.isNull())
@@ -311,34 +297,53 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide)
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
+    const double growth = FigureGrowth(size);
+    if (annotate) {
+        // The annotated figure is the annotated SVG's picture, its widths
+        // and font in pixels grown with the side.
+        FigureSvgOptions options;
+        options.size = size;
+        options.markDivide = markDivide;
+        options.annotate = true;
+        options.rasterScale = growth;
+        const std::string svg = FigureSvg(data, options);
+        QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+        return image;
+    }
     {
         QPainter painter(&image);
         PainterCanvas canvas(painter);
-        DrawExportFigure(canvas, data, size, FontDialog2, markDivide);
+        canvas.SetLineWidth(static_cast<int>(std::lround(growth)));
+        FontSpec font = FontDialog2;
+        font.pointSize *= growth;
+        DrawExportFigure(canvas, data, size, font, markDivide);
     }
     return image;
 }
 
 ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide)
+                            bool markDivide, bool annotate)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
-    const QByteArray svg = RenderFigureSvg(data, size, markDivide);
+    const QByteArray svg = RenderFigureSvg(data, size, markDivide, annotate);
     if (svg.isEmpty())
         return Failed(path, "the SVG output could not be started");
     return WriteWhole(path, svg);
 }
 
 ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide)
+                            bool markDivide, bool annotate)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
 
-    const QImage image = RenderFigureImage(data, size, markDivide);
+    const QImage image = RenderFigureImage(data, size, markDivide, annotate);
     if (image.isNull())
         return Failed(path, "not enough memory for the picture");
 
@@ -351,7 +356,7 @@ ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, in
 }
 
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide)
+                            bool markDivide, bool annotate)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
@@ -373,7 +378,18 @@ ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, in
         QPainter painter;
         if (!painter.begin(&writer))
             return Failed(path, "the PDF output could not be started");
-        {
+        if (annotate) {
+            // Widths and font in the page's pixels at 96 per inch: 0.75 pt
+            // lines, 8 pt labels.
+            FigureSvgOptions options;
+            options.size = size;
+            options.markDivide = markDivide;
+            options.annotate = true;
+            options.rasterScale = 1.0;
+            const std::string text = FigureSvg(data, options);
+            QSvgRenderer renderer(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+            renderer.render(&painter, QRectF(0, 0, size, size));
+        } else {
             PainterCanvas canvas(painter);
             DrawExportFigure(canvas, data, size, SvgFont(), markDivide);
         }

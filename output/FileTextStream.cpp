@@ -15,6 +15,7 @@ int ErrnoOr(int fallback)
 }
 
 WriteFunction g_write = nullptr;
+SyncFunction g_sync = nullptr;
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 // A big text is written in pieces, so that an interruption need not wait
@@ -45,6 +46,16 @@ bool FileTextStream::Flush()
 void SetWriteFunction(WriteFunction function)
 {
     g_write = function;
+}
+
+void SetSyncFunction(SyncFunction function)
+{
+    g_sync = function;
+}
+
+int SyncFile(int fd)
+{
+    return g_sync != nullptr ? g_sync(fd) : ::fsync(fd);
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)

@@ -34,6 +34,14 @@ private:
 using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
 void SetWriteFunction(WriteFunction function);
 
+// The call that makes a file's content durable (fsync(2)); tests put one
+// here that fails, or that notes the order of the calls. nullptr puts
+// fsync(2) back.
+using SyncFunction = int (*)(int fd);
+void SetSyncFunction(SyncFunction function);
+// fsync(2), or the function set above.
+int SyncFile(int fd);
+
 // Writes all of data to fd, going on after partial writes and interrupted
 // calls; false with errno set on failure.
 bool WriteAll(int fd, const char* data, std::size_t size);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/stat.h>
 
 namespace brelloc {
 
@@ -54,7 +55,24 @@ void WaitForInterruption(sigset_t signals, std::string prefix)
     std::_Exit(128 + signal);
 }
 
+// The signals that end a process without a crash: each is cleaned up after.
+const std::vector<int>& InterruptionSignals()
+{
+    static const std::vector<int> signals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
+                                          SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU};
+    return signals;
+}
+
 } // namespace
+
+std::string TemporaryFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    struct stat info {};
+    if (folder != nullptr && *folder == '/' && stat(folder, &info) == 0 && S_ISDIR(info.st_mode))
+        return folder;
+    return "/tmp";
+}
 
 std::recursive_mutex& FileStateLock()
 {
@@ -78,8 +96,7 @@ void UnregisterInterruptible(Interruptible* item)
 
 ScratchFolder::ScratchFolder(const std::string& prefix)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") + "/" + prefix + "-XXXXXX";
+    std::string pattern = TemporaryFolder() + "/" + prefix + "-XXXXXX";
     std::lock_guard<std::recursive_mutex> guard(FileStateLock());
     if (mkdtemp(pattern.data()) == nullptr) {
         error_ = errno;
@@ -113,9 +130,10 @@ std::string ScratchFolder::CleanUpAfterInterruption()
 
 void HandleInterruptions(const std::string& prefix)
 {
+    std::signal(SIGXFSZ, SIG_IGN);
     sigset_t signals;
     sigemptyset(&signals);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : InterruptionSignals()) {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
             sigaddset(&signals, signal);

@@ -22,7 +22,11 @@ std::recursive_mutex& FileStateLock();
 void RegisterInterruptible(Interruptible* item);
 void UnregisterInterruptible(Interruptible* item);
 
-// A scratch folder "TMPDIR/PREFIX-XXXXXX" (TMPDIR, else /tmp), made and
+// The folder for temporary files: $TMPDIR when it is an absolute path to an
+// existing folder, otherwise /tmp (as for a relative or missing one).
+std::string TemporaryFolder();
+
+// A scratch folder "TEMP/PREFIX-XXXXXX" in TemporaryFolder(), made and
 // registered in one step and removed with everything in it when the object
 // goes or the run is interrupted, whichever comes first.
 class ScratchFolder : private Interruptible {
@@ -43,13 +47,17 @@ private:
     int error_ = 0;
 };
 
-// For a program that writes files and may be stopped: blocks SIGINT, SIGTERM
-// and SIGHUP in the calling thread (and so in every thread it starts later)
-// and starts a thread that waits for them. On one, every registered item is
-// cleaned up (the lock is kept, so nothing more is written), each sentence
-// it returns is printed to standard error after prefix, and the process ends
-// by that signal. A signal that was ignored at start stays ignored. Call it
-// first thing in main, before any other thread exists.
+// For a program that writes files and may be stopped: blocks the signals
+// that end a process without a crash (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU) in the calling
+// thread (and so in every thread it starts later) and starts a thread that
+// waits for them. On one, every registered item is cleaned up (the lock is
+// kept, so nothing more is written), each sentence it returns is printed to
+// standard error after prefix, and the process ends by that signal. A signal
+// that was ignored at start stays ignored. SIGXFSZ is ignored, so that a
+// write beyond the file size limit fails with "File too large" and the old
+// content is put back like after any failed write. Crash signals stay with
+// the runtime. Call it first thing in main, before any other thread exists.
 void HandleInterruptions(const std::string& prefix);
 
 } // namespace brelloc

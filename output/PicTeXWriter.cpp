@@ -33,25 +33,30 @@ void WriteTexPreamble(TextStream& out)
 
 void WriteTexClosing(TextStream& out, const GeneralData& data)
 {
+    WriteTexClosing(out, data, TexFigureText{});
+}
+
+void WriteTexClosing(TextStream& out, const GeneralData& data, const TexFigureText& text)
+{
     out.Write("  \\put {$x$} [l] at  410    0\n"
               "  \\put {$y$} [l] at   10  200\n"
               " \\endpicture\n");
-    // A huge H/L or N/k gives a long number; FormatFixed sizes it.
-    out.Write(" \\caption{Groundwater Divide, $H/L=");
-    out.Write(FormatFixed(data.HL, 5, 3));
-    out.Write(", N/k=");
-    out.Write(FormatFixed(data.NK, 5, 3));
-    out.Write("$.}\n"
-              " \\label{Fig:Brelloc}\n"
-              "\\end{figure}\n");
+    out.Write(TexCaptionLine(data, text));
+    out.Write(TexLabelLine(text));
+    out.Write("\\end{figure}\n");
 }
 
 void WritePicTeX(TextStream& out, const GeneralData& data)
 {
+    WritePicTeX(out, data, TexFigureText{});
+}
+
+void WritePicTeX(TextStream& out, const GeneralData& data, const TexFigureText& text)
+{
     WriteTexPreamble(out);
     PicTeXSink sink(out, data.TexScale);
     FlowNetTracer::Trace(data, sink);
-    WriteTexClosing(out, data);
+    WriteTexClosing(out, data, text);
 }
 
 ExistingFile ExistingFileAt(const std::string& path)
@@ -81,14 +86,21 @@ ExistingFile ExistingFileAt(const std::string& path)
 
 ExportResult WritePicTeXFile(const GeneralData& data, const std::string& path)
 {
+    return WritePicTeXFile(data, path, TexFigureText{});
+}
+
+ExportResult WritePicTeXFile(const GeneralData& data, const std::string& path,
+                             const TexFigureText& text)
+{
     SafeFileWriter writer(path);
     if (writer.Open()) {
-        WritePicTeX(writer.Stream(), data);
+        WritePicTeX(writer.Stream(), data, text);
         writer.Commit();
     }
     ExportResult result;
     result.ok = writer.Ok();
     result.error = writer.ErrorMessage();
+    result.warnings = writer.Warnings();
     return result;
 }
 

@@ -47,6 +47,15 @@ void PainterCanvas::SetPenColor(Rgb color)
     painter_.setPen(pen_);
 }
 
+void PainterCanvas::SetLineWidth(int pixels)
+{
+    lineWidth_ = pixels < 1 ? 1 : pixels;
+    pen_.setWidth(lineWidth_);
+    pen_.setCapStyle(lineWidth_ > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen_.setJoinStyle(lineWidth_ > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    painter_.setPen(pen_);
+}
+
 void PainterCanvas::SetBrushColor(Rgb color)
 {
     brush_ = ToQColor(color);
@@ -115,7 +124,7 @@ void PainterCanvas::DrawLine(int x1, int y1, int x2, int y2)
     // the exact line; so does a painter that scales, where pixels are not
     // the device's.
     const bool backward = std::abs(dy) > std::abs(dx) ? dy < 0 : dx < 0;
-    if (!backward || !pixelExact_ || !painter_.transform().isAffine() ||
+    if (!backward || !pixelExact_ || lineWidth_ > 1 || !painter_.transform().isAffine() ||
         painter_.transform().type() > QTransform::TxTranslate) {
         painter_.drawLine(QPoint(x1, y1), QPoint(x2, y2));
         return;

@@ -36,6 +36,11 @@ public:
     void TextOut(int x, int y, const std::string& text) override;
     void Dot(int x, int y, int radius) override;
 
+    // Lines of the given width in device pixels (1 unless told): a picture
+    // larger than the screen's keeps the screen figure's look, only finer.
+    // Wider lines are drawn by the painter with round ends, not pixel by pixel.
+    void SetLineWidth(int pixels);
+
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
 
@@ -60,6 +65,7 @@ private:
     QColor brush_;
     int x_ = 0;
     int y_ = 0;
+    int lineWidth_ = 1;
 };
 
 } // namespace brelloc

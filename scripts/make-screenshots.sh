@@ -30,4 +30,6 @@ pdf="$xsession_dir/report.pdf"
 pdftoppm -png -r 50 -singlefile "$pdf" "$docs/report-page"
 "$build/cli/brelloc-export" --hl 0.1 --nk 0.5 --xmax 1 --mark-divide \
     --png "$docs/results-marks.png" --size 600
-echo "wrote $docs/window.png, $docs/report-page.png and $docs/results-marks.png"
+"$build/cli/brelloc-export" --hl 0.3 --nk 0.4 --mark-divide --annotate \
+    --png "$docs/annotated-figure.png"
+echo "wrote $docs/window.png, $docs/report-page.png, $docs/results-marks.png and $docs/annotated-figure.png"

@@ -6,8 +6,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" web
+# CMake under emcmake builds in a folder of its own; the page is copied out.
+build="$root/build/web-wasm"
 site="$root/build/web"
-"$root/web/build.sh" "$site"
+"$root/web/build.sh" "$build"
+rm -rf "$site"
+cp -r "$build/site" "$site"
 echo "Built the page into $site"
 [[ "${1:-}" == build ]] && exit 0
 echo "Serving it at http://localhost:8000 (Ctrl+C stops)"

@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "PainterCanvas.h"
 
+#include <csignal>
 #include <exception>
 
 namespace brelloc {
@@ -12,6 +13,10 @@ BrellocApplication::BrellocApplication(int& argc, char** argv) : QApplication(ar
     // Where no font is installed, every text (message boxes too) takes the
     // built-in face rather than coming out as empty boxes.
     PainterCanvas::LoadBuiltInFaces();
+    // A figure saved to a pipe whose reader has gone (/dev/stdout into
+    // "| head") fails with its message like any other write; the signal
+    // would end the program.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool BrellocApplication::notify(QObject* receiver, QEvent* event)

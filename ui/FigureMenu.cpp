@@ -1,8 +1,10 @@
 #include "FigureMenu.h"
 
+#include "FigureTikZ.h"
 #include "FileRenderers.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -32,6 +34,7 @@ constexpr FormatInfo kFormats[] = {
     {FigureFormat::Png, "png", "PNG picture (*.png)"},
     {FigureFormat::Svg, "svg", "SVG drawing (*.svg)"},
     {FigureFormat::Pdf, "pdf", "PDF document (*.pdf)"},
+    {FigureFormat::TikZ, "tex", "LaTeX TikZ figure (*.tex)"},
 };
 
 } // namespace
@@ -127,10 +130,12 @@ void FigureMenu::SaveFigureAs()
         return;
     const std::string path = QFile::encodeName(target->path).toStdString();
     ExportResult result;
+    const bool annotate = target->annotate;
     switch (target->format) {
-    case FigureFormat::Png: result = WriteFigurePng(data, path, target->size); break;
-    case FigureFormat::Svg: result = WriteFigureSvg(data, path, target->size); break;
-    case FigureFormat::Pdf: result = WriteFigurePdf(data, path, target->size); break;
+    case FigureFormat::Png: result = WriteFigurePng(data, path, target->size, false, annotate); break;
+    case FigureFormat::Svg: result = WriteFigureSvg(data, path, target->size, false, annotate); break;
+    case FigureFormat::Pdf: result = WriteFigurePdf(data, path, target->size, false, annotate); break;
+    case FigureFormat::TikZ: result = WriteTikZFile(data, path, TexFigureText{}); break;
     }
     if (!result.ok)
         reportError_(QString::fromLocal8Bit(result.error.c_str()));
@@ -177,12 +182,19 @@ std::optional<FigureTarget> ChooseFigureFile(QWidget* parent, int defaultSize)
         grid->addWidget(label, row, 0);
         grid->addWidget(sizeBox, row, 1);
     }
+    auto* annotateBox = new QCheckBox(
+        QStringLiteral("Annotate: ticks and numbers on both axes, a legend and a title line"),
+        &dialog);
+    annotateBox->setObjectName(QStringLiteral("FigureAnnotate"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(annotateBox, grid->rowCount(), 1);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FigureTarget target;
     target.path = dialog.selectedFiles().first();
     target.size = sizeBox->value();
+    target.annotate = annotateBox->isChecked();
     // The name's extension decides; a name without a known one gets the
     // chosen filter's.
     if (const std::optional<FigureFormat> format = FigureMenu::FormatOfPath(target.path)) {

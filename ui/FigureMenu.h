@@ -16,14 +16,16 @@ class QWidget;
 
 namespace brelloc {
 
-// The file formats a figure can be saved in.
-enum class FigureFormat { Png, Svg, Pdf };
+// The file formats a figure can be saved in: pictures, and the TikZ
+// figure for LaTeX (which keeps the PicTeX figure's size, not the side).
+enum class FigureFormat { Png, Svg, Pdf, TikZ };
 
 // Where and how large to save the figure.
 struct FigureTarget {
     QString path;
     FigureFormat format = FigureFormat::Png;
     int size = 0; // side in pixels
+    bool annotate = false; // frame, ticks, title and legend (PNG, SVG, PDF)
 };
 
 // Takes the drawn flow net out to other programs: a right click on it (or
@@ -82,8 +84,8 @@ private:
     QAction* save_ = nullptr;
 };
 
-// The real chooser: the file dialog with the three formats and a spin box
-// for the size below it.
+// The real chooser: the file dialog with the four formats, a spin box for
+// the size and the "Annotate" check box below it.
 std::optional<FigureTarget> ChooseFigureFile(QWidget* parent, int defaultSize);
 
 } // namespace brelloc

@@ -615,6 +615,8 @@ void TFormBrelloc::SpeedButtonTexClick()
                 showMessage_(this, MessageKind::Warning,
                              QStringLiteral("%1 was written, but %2")
                                  .arg(SaveDialog1.FileName, QString::fromStdString(tooLarge)));
+            for (const std::string& warning : result.warnings)
+                showMessage_(this, MessageKind::Warning, QString::fromLocal8Bit((warning + ".").c_str()));
         }
     }
     ClearScreenPlot();

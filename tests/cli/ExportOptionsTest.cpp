@@ -57,6 +57,19 @@ TEST(ParseExportOptions, RejectsWhatItDoesNotKnow)
         {{"--pictex"}, "option --pictex needs a file name"},
         {{"--pictex="}, "option --pictex needs a file name"},
         {{"--pictex", "a.tex", "--hl"}, "option --hl needs a value"},
+        // An option name where the value belongs: the value was forgotten.
+        {{"--hl", "--mark-divide", "--svg", "m.svg"}, "option --hl needs a value"},
+        {{"--squares", "--", "--pictex", "a.tex"}, "option --squares needs a value"},
+        {{"--probe", "--results", "r.json"}, "option --probe needs a value"},
+        {{"--page-size", "--landscape", "--report", "r.pdf"}, "option --page-size needs a value"},
+        {{"--size", "-h", "--png", "p.png"}, "option --size needs a value"},
+        {{"--xmax", "--size=100", "--png", "p.png"}, "option --xmax needs a value"},
+        // Values in messages: cut after 40 characters, invisible ones shown.
+        {{"--size", std::string(10000, '9'), "--png", "p.png"},
+         "--size \"" + std::string(40, '9') + "...\": give a whole number of pixels from 16 to 16384"},
+        {{"--probe", "1,\u202E2", "--results", "r.json"},
+         "--probe \"1,\\u202E2\": give the point as X,Y, two numbers in units of L, such as 0.5,-1"},
+        {{"--pictex", "a.tex", "b\n\x7f\xff"}, "unexpected argument \"b\\x0A\\x7F\\xFF\""},
         {{"--hl", "0.3"}, "nothing to write: give an output such as --pictex FILE"},
         {{}, "nothing to write: give an output such as --pictex FILE"},
         {{"--size", "100"}, "nothing to write: give an output such as --pictex FILE"},
@@ -74,9 +87,9 @@ TEST(ParseExportOptions, RejectsWhatItDoesNotKnow)
         {{"--landscape=yes", "--report", "r.pdf"}, "option --landscape takes no value"},
         {{"--mark-divide=1", "--png", "f.png"}, "option --mark-divide takes no value"},
         {{"--mark-divide", "--pictex", "a.tex"},
-         "--mark-divide marks the figure of the SVG, PNG and report outputs: give one of them as well"},
+         "--mark-divide marks the figure of the SVG, PNG and report outputs and adds the dividing stream line to --lines and --dxf: give one of them as well"},
         {{"--results", "-", "--mark-divide"},
-         "--mark-divide marks the figure of the SVG, PNG and report outputs: give one of them as well"},
+         "--mark-divide marks the figure of the SVG, PNG and report outputs and adds the dividing stream line to --lines and --dxf: give one of them as well"},
         {{"--mark-divide"}, "nothing to write: give an output such as --pictex FILE"},
         {{"--version=1"}, "option --version takes no value"},
         {{"--svg", "a", "--png", "a"}, "the file \"a\" is given to two outputs"},
@@ -89,6 +102,10 @@ TEST(ParseExportOptions, RejectsWhatItDoesNotKnow)
         {{"--pictex", "/proc/self/fd/1", "--pictex", "-"},
          "standard output is given to two outputs (\"/proc/self/fd/1\" and \"-\")"},
         {{"--pictex", "/dev/stdout", "--pictex", "/dev/stdout"}, "standard output is given to two outputs"},
+        {{"--pictex", "-", "--results", "//dev//stdout"},
+         "standard output is given to two outputs (\"-\" and \"//dev//stdout\")"},
+        {{"--results", "/dev/./stdout", "--pictex", "-"},
+         "standard output is given to two outputs (\"/dev/./stdout\" and \"-\")"},
         {{"--pictex", "/dev/stderr", "--svg", "/dev/fd/2"},
          "the file \"/dev/fd/2\" is given to two outputs (also as \"/dev/stderr\")"},
     };
@@ -123,6 +140,7 @@ TEST(ParseExportOptions, LinksToOneFileAreOneFile)
     ASSERT_EQ(link(file.c_str(), (folder / "hard.pdf").c_str()), 0);
     ASSERT_EQ(symlink(file.c_str(), (folder / "soft.pdf").c_str()), 0);
     ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("target.pdf", (folder / "dangling.pdf").c_str()), 0);
 
     struct Case {
         std::string first, second;
@@ -135,6 +153,9 @@ TEST(ParseExportOptions, LinksToOneFileAreOneFile)
         {folder / "new.pdf", folder / "sub/../new.pdf", true},
         {folder / "new.pdf", folder / "./new.pdf", true},
         {folder / "new.pdf", folder / "sub/new.pdf", false},
+        // A dangling link is the file it would create.
+        {folder / "dangling.pdf", folder / "target.pdf", true},
+        {folder / "sub/../target.pdf", folder / "dangling.pdf", true},
         {file, folder / "new.pdf", false},
     };
     for (const Case& c : cases) {
@@ -251,6 +272,59 @@ TEST(ParseExportOptions, KeepsEveryOutputInOrderAndTellsWhichNeedRendering)
     EXPECT_FALSE(pictexOnly.options.NeedsRendering());
 }
 
+// --- figures for papers and the net as data
+TEST(ParseExportOptions, ReadsTheFigureAndDataOptions)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string error; // empty: understood
+    };
+    const Case cases[] = {
+        {{"--tikz", "f.tex", "--label", "fig:a&b", "--caption", "50% & more"}, ""},
+        {{"--tikz", "-"}, ""},
+        {{"--lines", "net.geojson", "--lines", "NET.CSV", "--dxf", "net.dxf"}, ""},
+        {{"--lines", "net.JSON", "--mark-divide"}, ""},
+        {{"--dxf", "net.dxf", "--mark-divide"}, ""},
+        {{"--svg", "f.svg", "--annotate"}, ""},
+        {{"--annotate", "--png", "f.png"}, ""},
+        {{"--pictex", "a.tex", "--caption="}, ""},
+        {{"--lines", "net.txt"},
+         "--lines \"net.txt\": name a .geojson, .json or .csv file (the format follows the name)"},
+        {{"--lines", "-"}, "option --lines cannot write to standard output; give a file name"},
+        {{"--dxf", "-"}, "option --dxf cannot write to standard output; give a file name"},
+        {{"--annotate", "--pictex", "a.tex"},
+         "--annotate adds a frame, ticks, a title and a legend to the SVG and PNG figures: "
+         "give one of them as well"},
+        {{"--annotate=yes", "--svg", "f.svg"}, "option --annotate takes no value"},
+        {{"--label", "x", "--svg", "f.svg"},
+         "--label sets the LaTeX figure's label: give --pictex or --tikz as well"},
+        {{"--caption", "x", "--dxf", "f.dxf"},
+         "--caption sets the LaTeX figure's caption: give --pictex or --tikz as well"},
+        {{"--tikz", "--label"}, "option --tikz needs a file name"},
+        {{"--tikz", "a.tex", "--pictex", "a.tex"}, "the file \"a.tex\" is given to two outputs"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = ParseExportOptions(c.args);
+        EXPECT_EQ(parsed.error, c.error) << c.args[0] << " " << c.args[1];
+    }
+    const ParsedOptions parsed = ParseExportOptions(
+        {"--tikz", "f.tex", "--lines", "l.csv", "--dxf", "d.dxf", "--label", "L", "--caption", "C"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    const OutputKind kinds[] = {OutputKind::TikZ, OutputKind::LinesData, OutputKind::LinesDxf};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(parsed.options.outputs[i].kind, kinds[i]) << i;
+    EXPECT_TRUE(parsed.options.hasLabel);
+    EXPECT_EQ(parsed.options.label, "L");
+    EXPECT_TRUE(parsed.options.hasCaption);
+    EXPECT_EQ(parsed.options.caption, "C");
+    // Text and data need no Qt.
+    EXPECT_FALSE(parsed.options.NeedsRendering());
+    EXPECT_EQ(LinesFormatOf("a.GeoJSON"), LinesFormat::GeoJson);
+    EXPECT_EQ(LinesFormatOf("a.csv"), LinesFormat::Csv);
+    EXPECT_EQ(LinesFormatOf(".csv"), LinesFormat::Unknown);
+}
+// --- end of figures for papers and the net as data
+
 // Standard output and standard error are two outputs, however named.
 TEST(ParseExportOptions, DifferentDescriptorsAreDifferentOutputs)
 {
@@ -263,7 +337,8 @@ TEST(ParseExportOptions, DifferentDescriptorsAreDifferentOutputs)
 TEST(ParseExportOptions, ResultsGoToAFileOrStandardOutputWithTheirProbes)
 {
     const ParsedOptions parsed = ParseExportOptions(
-        {"--probe", "0.5,-1", "--results", "-", "--probe=-2.5e-1,+3", "--probe", "1e2,0"});
+        {"--probe", "0.5,-1", "--results", "-", "--probe=-2.5e-1,+3", "--probe", "1e2,0",
+         "--probe", "1e-400,-4.9e-324"});
     ASSERT_TRUE(parsed.Ok()) << parsed.error;
     const ExportOptions& o = parsed.options;
     ASSERT_EQ(o.outputs.size(), 1u);
@@ -271,10 +346,12 @@ TEST(ParseExportOptions, ResultsGoToAFileOrStandardOutputWithTheirProbes)
     EXPECT_EQ(o.outputs[0].path, "-");
     EXPECT_FALSE(o.NeedsRendering());
     EXPECT_TRUE(o.probing);
-    ASSERT_EQ(o.probes.size(), 3u);
+    ASSERT_EQ(o.probes.size(), 4u);
     EXPECT_EQ(o.probes[0], (ModelPoint{0.5, -1}));
     EXPECT_EQ(o.probes[1], (ModelPoint{-0.25, 3}));
     EXPECT_EQ(o.probes[2], (ModelPoint{100, 0}));
+    // Below the smallest double: read as the grid reads --hl 1e-400.
+    EXPECT_EQ(o.probes[3], (ModelPoint{0, -4.9406564584124654e-324}));
 
     const ParsedOptions plain = ParseExportOptions({"--results", "r.json", "--pictex", "a.tex"});
     ASSERT_TRUE(plain.Ok()) << plain.error;
@@ -364,41 +441,42 @@ TEST(ApplyValueOptions, CommitsLikeTheGridAndWarnsAboutReplacements)
         {{"--squares", RowSquares, "200"},
          "brelloc-export: warning: --squares \"200\": the value must be a whole number from 2 "
          "to 20; using 20."},
-        // The cut at 40 characters is named only where it changed the number.
+        // The cut at 40 characters is named only where it changed the number;
+        // the message quotes the 40 characters read.
         {{"--xmax", RowXmaxL, "5" + std::string(40, ' ') + "9"},
-         "brelloc-export: warning: --xmax \"5" + std::string(40, ' ') +
-             "9\": the text after the number is ignored; using 5.000."},
+         "brelloc-export: warning: --xmax \"5" + std::string(39, ' ') +
+             "...\": the text after the number is ignored; using 5.000."},
         {{"--xmax", RowXmaxL, std::string(39, ' ') + "78"},
          "brelloc-export: warning: --xmax \"" + std::string(39, ' ') +
-             "78\": only the first 40 characters are read; using 7.000."},
+             "7...\": only the first 40 characters are read; using 7.000."},
         {{"--xmax", RowXmaxL, std::string(38, ' ') + "78"}, ""}, // exactly 40 characters
         {{"--xmax", RowXmaxL, "2.5" + std::string(37, 'x')},
          "brelloc-export: warning: --xmax \"2.5" + std::string(37, 'x') +
              "\": the text after the number is ignored; using 2.500."},
         {{"--squares", RowSquares, std::string(38, ' ') + "123"},
          "brelloc-export: warning: --squares \"" + std::string(38, ' ') +
-             "123\": only the first 40 characters are read; using 12."},
+             "12...\": only the first 40 characters are read; using 12."},
         // Cut and out of range: both said.
         {{"--nk", RowNK, std::string(38, ' ') + "-12"},
          "brelloc-export: warning: --nk \"" + std::string(38, ' ') +
-             "-12\": only the first 40 characters are read; the value must be a finite number "
+             "-1...\": only the first 40 characters are read; the value must be a finite number "
              "of at least 0; using 0.000."},
         {{"--hl", RowHL, std::string(40, ' ') + "0.3"},
          "brelloc-export: warning: --hl \"" + std::string(40, ' ') +
-             "0.3\": the number lies beyond the first 40 characters, the only ones read; using "
+             "...\": the number lies beyond the first 40 characters, the only ones read; using "
              "0.000."},
         // Digits beyond the 40th that do not change the double read.
         {{"--hl", RowHL, "0." + std::string(45, '3')}, ""},
         {{"--hl", RowHL, std::string(30, ' ') + "1234567890123"},
          "brelloc-export: warning: --hl \"" + std::string(30, ' ') +
-             "1234567890123\": only the first 40 characters are read; using 1234567890.000."},
+             "1234567890...\": only the first 40 characters are read; using 1234567890.000."},
         // Characters, not bytes: 23 characters in 43 bytes are not cut.
         {{"--nk", RowNK, "0.5" + kTwentyAccents},
          "brelloc-export: warning: --nk \"0.5" + kTwentyAccents +
              "\": the text after the number is ignored; using 0.500."},
         {{"--nk", RowNK, "0.5" + kTwentyAccents + kTwentyAccents},
-         "brelloc-export: warning: --nk \"0.5" + kTwentyAccents + kTwentyAccents +
-             "\": the text after the number is ignored; using 0.500."},
+         "brelloc-export: warning: --nk \"0.5" + kTwentyAccents + kTwentyAccents.substr(0, 34) +
+             "...\": the text after the number is ignored; using 0.500."},
         // Hexadecimal is read as the reading rule has it, and said so.
         {{"--hl", RowHL, "0x10"},
          "brelloc-export: warning: --hl \"0x10\": read as a hexadecimal number; using 16.000."},

@@ -89,7 +89,8 @@ bool IsWhite(QRgb pixel)
 struct SvgContents {
     QString error; // empty when the file is well-formed XML
     QString viewBox;
-    int strokes = 0; // polylines and lines with geometry
+    QString width;
+    int strokes = 0; // paths with at least two points
     int points = 0;  // their points in all
 };
 
@@ -108,14 +109,14 @@ SvgContents ReadSvg(const std::string& path)
         const QXmlStreamAttributes attributes = xml.attributes();
         if (xml.name() == u"svg") {
             svg.viewBox = attributes.value("viewBox").toString();
-        } else if (xml.name() == u"polyline") {
-            const QStringList points =
-                attributes.value("points").toString().split(' ', Qt::SkipEmptyParts);
-            svg.strokes += points.size() >= 2;
-            svg.points += static_cast<int>(points.size());
-        } else if (xml.name() == u"line") {
-            ++svg.strokes;
-            svg.points += 2;
+            svg.width = attributes.value("width").toString();
+        } else if (xml.name() == u"path") {
+            // "Mx yLx y x y ...": two numbers a point.
+            const QString d = attributes.value("d").toString();
+            const int points = static_cast<int>(
+                d.split(QRegularExpression("[ MLHVmlhv]"), Qt::SkipEmptyParts).size() / 2);
+            svg.strokes += points >= 2;
+            svg.points += points;
         }
     }
     if (xml.hasError())
@@ -190,8 +191,9 @@ TEST(ExporterRendered, SvgIsWellFormedAndHoldsTheNet)
         const SvgContents svg = ReadSvg(path);
         ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
         EXPECT_EQ(svg.viewBox, QString("0 0 %1 %1").arg(size));
-        // Axes, arrowheads, three boundaries and some hundreds of net segments.
-        EXPECT_GT(svg.strokes, 300) << size;
+        EXPECT_EQ(svg.width, QString("%1px").arg(size));
+        // Three boundaries and some dozens of lines of thousands of points.
+        EXPECT_GT(svg.strokes, 40) << size;
         EXPECT_GT(svg.points, 1000) << size;
     }
 }
@@ -582,6 +584,51 @@ TEST(ExporterRendered, ReportDateWithoutOrWithABadSourceDateEpoch)
                                "\" is not a whole number of seconds since 1970 (up to the year "
                                "9999).\n");
         EXPECT_EQ(FolderEntries(empty.Path()), std::vector<std::string>{"f.tex"}) << bad;
+    }
+}
+
+// What a run leaves in TMPDIR and how it takes the environment: Qt's runtime
+// folder is the run's own and goes with it (a shared "runtime-USER" stays
+// untouched); a TMPDIR that is missing or relative falls back to /tmp, as
+// everywhere else; SOURCE_DATE_EPOCH may have leading zeros.
+TEST(ExporterRendered, TemporaryFoldersAndEnvironment)
+{
+    struct Case {
+        const char* what;
+        const char* tmpdir; // "{T}" is the test's own folder
+        std::vector<std::string> set;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"runtime folder of its own", "{T}", {}, "--png"},
+        {"runtime folder with a desktop's", "{T}", {"XDG_RUNTIME_DIR={T}/shared"}, "--svg"},
+        {"missing TMPDIR", "{T}/missing", {}, "--report"},
+        {"relative TMPDIR", "relative", {}, "--report"},
+        {"source date with leading zeros", "{T}", {"SOURCE_DATE_EPOCH=00000000000001"}, "--report"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        TempFolder tmp;
+        ASSERT_EQ(mkdir((tmp / "shared").c_str(), 0700), 0);
+        const auto inTmp = [&tmp](std::string text) {
+            const std::size_t at = text.find("{T}");
+            return at == std::string::npos ? text : text.replace(at, 3, tmp.Path());
+        };
+        RunOptions options = Headless();
+        options.unset.push_back("XDG_RUNTIME_DIR");
+        options.set = {"TMPDIR=" + inTmp(c.tmpdir)};
+        for (const std::string& variable : c.set)
+            options.set.push_back(inTmp(variable));
+        const std::string out = folder / "out";
+        const ProgramRun run = Export(folder, {c.output, out}, options);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.what;
+        EXPECT_GT(ReadWholeFile(out).size(), 100u) << c.what;
+        EXPECT_EQ(FolderEntries(tmp.Path()), std::vector<std::string>{"shared"}) << c.what;
+        EXPECT_TRUE(FolderEntries(tmp / "shared").empty()) << c.what;
+        if (std::string(c.what) == "source date with leading zeros") {
+            EXPECT_NE(ReadWholeFile(out).find("/CreationDate (D:19700101000001Z)"), std::string::npos);
+        }
     }
 }
 

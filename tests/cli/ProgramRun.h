@@ -21,6 +21,8 @@ struct RunOptions {
     bool appendToStdout = false;     // stdoutPath opened for appending, as ">>" does
     bool stdoutReaderGone = false;   // standard output a pipe nobody reads any more
     bool asNobody = false;           // drop root's privileges to user and group 65534
+    bool stdoutClosed = false;       // standard output closed, as ">&-" does
+    long fileSizeLimit = -1;         // RLIMIT_FSIZE in bytes, as "ulimit -f" sets it
     std::vector<std::string> unset;  // variables taken out of the environment
     std::vector<std::string> set;    // "NAME=value" put into it
 };

@@ -135,17 +135,26 @@ private:
     std::mt19937_64 random_;
 };
 
+// Also keeps the level number and value announced before each segment.
+class LevelRecordingSink : public RecordingSink {
+public:
+    void BeginLevel(int n, double level) override { levels.push_back({n, level}); }
+    std::vector<std::pair<int, double>> levels;
+};
+
 // What the contouring's exact tests give, level by level.
-RecordingSink Reference(const Case& c)
+LevelRecordingSink Reference(const Case& c)
 {
-    RecordingSink sink;
+    LevelRecordingSink sink;
     for (int k = 0; k < c.count; ++k) {
         const int j = c.rows[k];
         const Cell cell = CellAt(c.Pair(), j);
         for (int n = c.first[j]; n <= c.last[j]; ++n) {
             ModelPoint p, q;
-            if (LevelSegment(c.data, cell, Level(c.levels, n), p, q))
+            if (LevelSegment(c.data, cell, Level(c.levels, n), p, q)) {
+                sink.BeginLevel(n, Level(c.levels, n));
                 sink.Segment(p, q);
+            }
         }
     }
     return sink;
@@ -160,11 +169,13 @@ void ExpectSameAsReference(Emit emit, const char* name)
     long segments = 0;
     for (int n = 0; n < 4000; ++n) {
         const Case c = maker.Make();
-        const RecordingSink expected = Reference(c);
-        RecordingSink actual;
+        const LevelRecordingSink expected = Reference(c);
+        LevelRecordingSink actual;
         emit(c.data, c.levels, c.Pair(), c.Cells(), actual);
         segments += static_cast<long>(expected.calls.size());
         ASSERT_EQ(expected.calls.size(), actual.calls.size()) << name << ", case " << n;
+        // Each segment's level announced before it, number and value.
+        ASSERT_EQ(expected.levels, actual.levels) << name << ", case " << n;
         for (std::size_t k = 0; k < expected.calls.size(); ++k) {
             ASSERT_TRUE(SameBits(expected.calls[k], actual.calls[k]))
                 << name << ", case " << n << ", segment " << k

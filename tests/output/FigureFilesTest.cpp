@@ -2,6 +2,11 @@
 // leaves behind.
 #include "FileRenderers.h"
 
+#include "FigureAnnotation.h"
+#include "FlowNetLines.h"
+#include "NumberFormat.h"
+#include "PainterCanvas.h"
+
 #include "DivideMarks.h"
 #include "FlowResults.h"
 #include "PrintedReport.h"
@@ -9,6 +14,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -17,6 +25,8 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <limits>
+#include <map>
 #include <sys/resource.h>
 
 namespace brelloc {
@@ -48,65 +58,203 @@ TEST(ExportFigureTest, WhiteSquareThenTheFigureInBlack)
     EXPECT_EQ(lines[3], (RecordingCanvas::Line{400, 400, 400, 79}));
 }
 
-// The polyline strokes of an SVG file, as their "points" attributes.
-QStringList SvgStrokes(const QString& path, QString* error)
+// What the tests read from an SVG figure.
+struct SvgFigureContents {
+    QString error; // empty when the file is well-formed XML
+    QString width, height, viewBox;
+    int elements = 0;
+    std::map<QString, int> pathsInGroup;              // by group id
+    std::map<QString, QStringList> levels;            // data-level by group id
+    std::map<QString, std::vector<int>> pointCounts;  // points of each path by group id
+    std::map<QString, QString> groupAttribute;        // "id/attribute" -> value
+    std::map<QString, QStringList> texts;             // by class
+    QStringList circles;                              // "cx,cy"
+};
+
+SvgFigureContents ReadSvgFigure(const QByteArray& bytes)
 {
-    QFile file(path);
-    QStringList strokes;
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return strokes;
-    }
-    QXmlStreamReader xml(&file);
-    bool root = true;
+    SvgFigureContents svg;
+    QXmlStreamReader xml(bytes);
+    QStringList groups;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"g")
+            groups.removeLast();
+        if (token != QXmlStreamReader::StartElement)
             continue;
-        if (root && xml.name() != QLatin1String("svg"))
-            *error = "root element is " + xml.name().toString();
-        root = false;
-        if (xml.name() == QLatin1String("polyline"))
-            strokes << xml.attributes().value("points").toString().simplified();
+        ++svg.elements;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString group = groups.isEmpty() ? QString() : groups.last();
+        if (xml.name() == u"svg") {
+            svg.width = a.value("width").toString();
+            svg.height = a.value("height").toString();
+            svg.viewBox = a.value("viewBox").toString();
+        } else if (xml.name() == u"g") {
+            groups << a.value("id").toString();
+            for (const QXmlStreamAttribute& attribute : a)
+                svg.groupAttribute[groups.last() + "/" + attribute.name().toString()] =
+                    attribute.value().toString();
+        } else if (xml.name() == u"path") {
+            ++svg.pathsInGroup[group];
+            if (a.hasAttribute("data-level"))
+                svg.levels[group] << a.value("data-level").toString();
+            const QStringList numbers = a.value("d").toString().split(
+                QRegularExpression("[ ML]"), Qt::SkipEmptyParts);
+            svg.pointCounts[group].push_back(static_cast<int>(numbers.size() / 2));
+        } else if (xml.name() == u"text") {
+            const QString role = a.value("class").toString();
+            svg.texts[role] << xml.readElementText();
+        } else if (xml.name() == u"circle") {
+            svg.circles << a.value("cx").toString() + "," + a.value("cy").toString();
+        }
     }
     if (xml.hasError())
-        *error = xml.errorString();
-    return strokes;
+        svg.error = xml.errorString();
+    return svg;
 }
 
-TEST(FigureSvgTest, IsWellFormedAndHoldsTheLines)
+QByteArray Svg(const GeneralData& data, int size, bool markDivide = false, bool annotate = false)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("net.svg");
-    const ExportResult result = WriteFigureSvg(GeneralData{}, path.toStdString(), 800);
-    ASSERT_TRUE(result.ok) << result.error;
-
-    QString error;
-    const QStringList strokes = SvgStrokes(path, &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_GT(strokes.size(), 500);
-    // The x axis and its arrowhead, and the y axis to row 79.
-    EXPECT_TRUE(strokes.contains("400,400 720,400")) << strokes.mid(0, 8).join(" | ").toStdString();
-    // Both arrowheads: two strokes back from each tip.
-    int fromXTip = 0, fromYTip = 0;
-    for (const QString& stroke : strokes) {
-        fromXTip += stroke.startsWith("720,400 ") && stroke != "720,400 720,400";
-        fromYTip += stroke.startsWith("400,79 ");
-    }
-    EXPECT_EQ(fromXTip, 2);
-    EXPECT_EQ(fromYTip, 2);
-    EXPECT_TRUE(strokes.contains("400,400 400,79"));
-
+    const ExportResult result =
+        WriteFigureSvg(data, path.toStdString(), size, markDivide, annotate);
+    EXPECT_TRUE(result.ok) << result.error;
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray svg = file.readAll();
-    EXPECT_TRUE(svg.contains("viewBox=\"0 0 800 800\""));
-    EXPECT_TRUE(svg.contains(">x</text>"));
-    EXPECT_TRUE(svg.contains(">y</text>"));
-    // The built-in face that placed the labels, then the generic family, so
-    // a viewer without that face still takes a sans-serif one.
-    EXPECT_TRUE(svg.contains("font-family=\"DejaVu Sans, sans-serif\""));
-    EXPECT_FALSE(svg.contains("font-family=\"sans-serif\""));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(FigureSvgTest, HoldsOnePathPerLineGroupedByFamilyWithLevels)
+{
+    const GeneralData data;
+    const SvgFigureContents svg = ReadSvgFigure(Svg(data, 800));
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    // Declared in pixels, so it opens at its size.
+    EXPECT_EQ(svg.width, "800px");
+    EXPECT_EQ(svg.height, "800px");
+    EXPECT_EQ(svg.viewBox, "0 0 800 800");
+    EXPECT_LT(svg.elements, 200); // lines, not 3,656 segments
+
+    const FlowNetLines lines = TraceFlowNetLines(data);
+    std::map<QString, int> expected;
+    std::map<QString, QStringList> levels;
+    std::map<QString, std::vector<int>> points;
+    for (const NetLine& line : lines.lines) {
+        const QString group = line.family == LineFamily::Potential ? "potential-lines"
+                              : line.family == LineFamily::Stream  ? "stream-lines"
+                                                                   : "boundaries";
+        ++expected[group];
+        points[group].push_back(static_cast<int>(line.count));
+        if (HasLevel(line.family))
+            levels[group] << QString::fromStdString(FormatShortest(line.level));
+    }
+    EXPECT_EQ(expected["boundaries"], 3);
+    EXPECT_GT(expected["potential-lines"], 5);
+    EXPECT_GT(expected["stream-lines"], 5);
+    for (const char* group : {"boundaries", "potential-lines", "stream-lines"}) {
+        EXPECT_EQ(svg.pathsInGroup.at(group), expected[group]) << group;
+        EXPECT_EQ(svg.pointCounts.at(group), points[group]) << group;
+    }
+    EXPECT_EQ(svg.levels.at("potential-lines"), levels["potential-lines"]);
+    EXPECT_EQ(svg.levels.at("stream-lines"), levels["stream-lines"]);
+    EXPECT_EQ(svg.levels.count("boundaries"), 0u);
+    EXPECT_EQ(svg.pathsInGroup.count("divide"), 0u);
+    EXPECT_EQ(svg.groupAttribute.count("divide/id"), 0u);
+    // Potential lines dotted, stream lines solid; widths in points.
+    EXPECT_TRUE(svg.groupAttribute.count("potential-lines/stroke-dasharray"));
+    EXPECT_FALSE(svg.groupAttribute.count("stream-lines/stroke-dasharray"));
+    EXPECT_EQ(svg.groupAttribute.at("stream-lines/stroke-width"), "0.75pt");
+    EXPECT_EQ(svg.texts.at(""), (QStringList{"x", "y"}));
+    EXPECT_EQ(svg.groupAttribute.at("axis-labels/font-family"), "DejaVu Sans, sans-serif");
+}
+
+TEST(FigureSvgTest, MarksAreARedGroupAddedAtTheEnd)
+{
+    const QByteArray plain = Svg(GeneralData{}, 800);
+    const QByteArray marked = Svg(GeneralData{}, 800, true);
+    EXPECT_FALSE(plain.toLower().contains("#ff0000"));
+    const qsizetype start = marked.indexOf("<g id=\"divide\"");
+    ASSERT_GT(start, 0);
+    const QByteArray tail = "</svg>\n";
+    ASSERT_TRUE(marked.endsWith(tail));
+    EXPECT_EQ(marked.left(start) + tail, plain);
+
+    const SvgFigureContents svg = ReadSvgFigure(marked);
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    EXPECT_EQ(svg.groupAttribute.at("divide/stroke"), "#ff0000");
+    EXPECT_EQ(svg.pathsInGroup.at("divide"), 1);
+    // One red dot each at the divide, the stagnation point, the water-table
+    // top and the drains' inner ends, where the other figures put them.
+    const FlowResults results = ComputeResults(GeneralData{});
+    const double scale = 800 * 0.4 / 3.0;
+    QStringList expected;
+    for (const ModelPoint& p :
+         {*results.divide, *results.stagnationPoint, results.waterTableTop,
+          *results.leftDrainInnerEnd, *results.rightDrainInnerEnd})
+        expected << QString::fromStdString(FormatFixed(400 + scale * p.x, 0, 2)) + "," +
+                        QString::fromStdString(FormatFixed(400 - scale * p.y, 0, 2));
+    ASSERT_EQ(svg.circles.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const QStringList got = svg.circles[i].split(',');
+        const QStringList want = expected[i].split(',');
+        EXPECT_NEAR(got[0].toDouble(), want[0].toDouble(), 0.006) << i;
+        EXPECT_NEAR(got[1].toDouble(), want[1].toDouble(), 0.006) << i;
+    }
+}
+
+TEST(FigureSvgTest, AnnotationAddsTicksTitleAndLegend)
+{
+    GeneralData data;
+    data.XmaxL = 2.5;
+    UpdateDerived(data);
+    const SvgFigureContents plain = ReadSvgFigure(Svg(data, 800));
+    for (const char* role : {"x-tick", "y-tick", "legend", "title", "axis-title"})
+        EXPECT_EQ(plain.texts.count(role), 0u) << role;
+
+    const struct {
+        bool mark;
+        QStringList legend;
+    } cases[] = {
+        {false, {"potential lines", "stream lines", "water table", "drains"}},
+        {true, {"potential lines", "stream lines", "water table", "drains",
+                "dividing stream line"}},
+    };
+    for (const auto& c : cases) {
+        const SvgFigureContents svg = ReadSvgFigure(Svg(data, 800, c.mark, true));
+        ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+        // Steps of 1 across -2.5 .. 2.5, in units of L.
+        const QStringList ticks = {"-2", "-1", "0", "1", "2"};
+        EXPECT_EQ(svg.texts.at("x-tick"), ticks);
+        EXPECT_EQ(svg.texts.at("y-tick"), ticks);
+        EXPECT_EQ(svg.texts.at("axis-title"), (QStringList{"x/L", "y/L"}));
+        EXPECT_EQ(svg.texts.at("title"),
+                  QStringList{"Groundwater Divide, H/L=0.200, N/k=0.500, Xmax/L=2.500, "
+                              "10 squares"});
+        EXPECT_EQ(svg.texts.at("legend"), c.legend);
+        EXPECT_EQ(svg.pathsInGroup.at("legend"), c.legend.size());
+        EXPECT_EQ(svg.pathsInGroup.at("potential-lines"), plain.pathsInGroup.at("potential-lines"));
+    }
+}
+
+TEST(FigureAnnotationTest, TicksAreRoundStepsAcrossTheWindow)
+{
+    const struct {
+        double xmaxL;
+        double step;
+        double last;
+    } cases[] = {{3.0, 1.0, 3.0}, {1.0, 0.5, 1.0}, {40.0, 10.0, 40.0}, {2.5, 1.0, 2.0},
+                 {7.0, 2.0, 6.0}, {1000.0, 500.0, 1000.0}};
+    for (const auto& c : cases) {
+        const std::vector<double> ticks = AxisTicks(c.xmaxL);
+        ASSERT_GE(ticks.size(), 3u) << c.xmaxL;
+        EXPECT_LE(ticks.size(), 9u) << c.xmaxL;
+        EXPECT_DOUBLE_EQ(ticks[1] - ticks[0], c.step) << c.xmaxL;
+        EXPECT_DOUBLE_EQ(ticks.back(), c.last) << c.xmaxL;
+        EXPECT_DOUBLE_EQ(ticks.front(), -c.last) << c.xmaxL;
+    }
+    EXPECT_EQ(TickText(-0.5, AxisTicks(1.0)), "-0.5");
+    EXPECT_EQ(TickText(0.0, AxisTicks(1.0)), "0.0");
+    EXPECT_TRUE(AxisTicks(std::numeric_limits<double>::infinity()).empty());
 }
 
 TEST(FigurePngTest, IsTheRightSizeWithDarkNetOnWhite)
@@ -149,12 +297,6 @@ QPoint OnFigure(ModelPoint p, int side)
     return QPoint(static_cast<int>(side / 2 + scale * p.x), static_cast<int>(side / 2 - scale * p.y));
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(ExportFigureTest, MarksComeAfterTheWholeNetAndOnlyWhenAsked)
 {
     RecordingCanvas plain, marked;
@@ -175,45 +317,122 @@ TEST(ExportFigureTest, MarksComeAfterTheWholeNetAndOnlyWhenAsked)
     EXPECT_EQ(marked.ops[plain.ops.size()].color, kMarkColor);
 }
 
-TEST(FigureSvgTest, MarksAreRedElementsAddedToTheSameFile)
+// The dark run of pixels across the y axis, high above the net: the axis
+// line's width.
+int AxisWidth(const QImage& image)
+{
+    const int c = image.width() / 2;
+    const int y = c - image.width() * 3 / 10;
+    int dark = 0;
+    for (int x = c - 20; x <= c + 20; ++x)
+        dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+// The height of the dark pixels of the "x" label beyond the axis tip.
+int LabelHeight(const QImage& image)
+{
+    const int size = image.width();
+    const int c = size / 2;
+    int top = size, bottom = -1;
+    for (int y = c - size / 20; y < c + size / 20; ++y)
+        for (int x = c + size * 2 / 5 + 2; x < size; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom - top + 1;
+}
+
+TEST(FigurePngTest, LinesAndLabelsGrowWithTheSize)
+{
+    const QImage small = RenderFigureImage(GeneralData{}, 800);
+    const QImage large = RenderFigureImage(GeneralData{}, 2400);
+    ASSERT_FALSE(small.isNull());
+    ASSERT_FALSE(large.isNull());
+    EXPECT_EQ(AxisWidth(small), 1);
+    EXPECT_EQ(AxisWidth(large), 3);
+    const int smallLabel = LabelHeight(small);
+    ASSERT_GT(smallLabel, 3);
+    EXPECT_NEAR(LabelHeight(large), 3 * smallLabel, 3);
+    EXPECT_DOUBLE_EQ(FigureGrowth(800), 1.0);
+    EXPECT_DOUBLE_EQ(FigureGrowth(333), 1.0);
+    EXPECT_DOUBLE_EQ(FigureGrowth(2400), 3.0);
+}
+
+// Up to 800 pixels the picture is the one the canvas always drew.
+TEST(FigurePngTest, UpTo800PixelsThePictureIsAsBefore)
+{
+    for (const int size : {800, 333}) {
+        QImage before(size, size, QImage::Format_RGB32);
+        before.fill(Qt::white);
+        {
+            QPainter painter(&before);
+            PainterCanvas canvas(painter);
+            DrawExportFigure(canvas, GeneralData{}, size, FontDialog2, true);
+        }
+        const QImage now = RenderFigureImage(GeneralData{}, size, true);
+        ASSERT_EQ(now.size(), before.size());
+        EXPECT_TRUE(now.convertToFormat(QImage::Format_RGB32) == before) << size;
+    }
+}
+
+// The figure's PDF page as pdftoppm draws it at 96 per inch.
+QImage PdfPicture(const QString& pdf)
+{
+    QProcess process;
+    process.start("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, pdf});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QImage();
+    return QImage(pdf + ".png", "PNG");
+}
+
+TEST(FigurePdfTest, AnnotationFramesTheWindowWithTicksTitleAndLegend)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString plainPath = dir.filePath("net.svg");
-    const QString markedPath = dir.filePath("marked.svg");
-    ASSERT_TRUE(WriteFigureSvg(GeneralData{}, plainPath.toStdString(), 800).ok);
-    ASSERT_TRUE(WriteFigureSvg(GeneralData{}, markedPath.toStdString(), 800, true).ok);
-    const QByteArray plain = ReadAll(plainPath);
-    const QByteArray marked = ReadAll(markedPath);
-    ASSERT_FALSE(plain.isEmpty());
-    EXPECT_FALSE(plain.toLower().contains("#ff0000"));
+    const QString plain = dir.filePath("net.pdf");
+    const QString annotated = dir.filePath("annotated.pdf");
+    ASSERT_TRUE(WriteFigurePdf(GeneralData{}, plain.toStdString(), 600).ok);
+    ASSERT_TRUE(WriteFigurePdf(GeneralData{}, annotated.toStdString(), 600, false, true).ok);
+    const QImage before = PdfPicture(plain);
+    const QImage after = PdfPicture(annotated);
+    ASSERT_EQ(before.size(), QSize(600, 600));
+    ASSERT_EQ(after.size(), QSize(600, 600));
+    // The frame's left edge at 0.1 of the side, half-way up the window's
+    // upper half; the title line above the window; the legend below it.
+    const auto darkIn = [](const QImage& image, QRect area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 160;
+        return dark;
+    };
+    const QRect frame(58, 150, 4, 10), title(100, 10, 400, 30), legend(60, 560, 480, 30);
+    EXPECT_EQ(darkIn(before, frame), 0);
+    EXPECT_GT(darkIn(after, frame), 5);
+    EXPECT_EQ(darkIn(before, title), 0);
+    EXPECT_GT(darkIn(after, title), 100);
+    EXPECT_EQ(darkIn(before, legend), 0);
+    EXPECT_GT(darkIn(after, legend), 100);
+}
 
-    // The marked file is the plain one with the red groups inserted at its end.
-    const qsizetype start = marked.indexOf("\n<g fill=\"none\" stroke=\"#ff0000\"");
-    ASSERT_GT(start, 0);
-    const QByteArray tail = "</g>\n</svg>\n";
-    ASSERT_TRUE(marked.endsWith(tail));
-    EXPECT_EQ(marked.left(start) + tail, plain);
-    const QByteArray marks = marked.mid(start, marked.size() - start - tail.size());
-    EXPECT_GT(marks.count("<polyline"), 50);
-
-    // One red dot each at the divide, the stagnation point, the water-table
-    // top and the two drains' inner ends.
-    const FlowResults results = ComputeResults(GeneralData{});
-    const QPoint points[] = {OnFigure(*results.divide, 800),
-                             OnFigure(*results.stagnationPoint, 800),
-                             OnFigure(results.waterTableTop, 800),
-                             OnFigure(*results.leftDrainInnerEnd, 800),
-                             OnFigure(*results.rightDrainInnerEnd, 800)};
-    EXPECT_EQ(marks.count("<circle"), 5);
-    EXPECT_EQ(marks.count("<g fill=\"#ff0000\""), 5);
-    for (const QPoint& p : points) {
-        const QByteArray circle = QString("<circle cx=\"%1\" cy=\"%2\" r=\"5.5\"/>")
-                                      .arg(p.x())
-                                      .arg(p.y())
-                                      .toUtf8();
-        EXPECT_TRUE(marks.contains(circle)) << circle.constData();
-    }
+TEST(FigurePngTest, AnnotationFramesTheWindow)
+{
+    const QImage plain = RenderFigureImage(GeneralData{}, 800);
+    const QImage annotated = RenderFigureImage(GeneralData{}, 800, false, true);
+    // The frame's left edge at 0.1 of the side, half-way down.
+    EXPECT_GT(qGray(plain.pixel(80, 250)), 200);
+    int dark = 0;
+    for (int x = 78; x <= 82; ++x)
+        dark += qGray(annotated.pixel(x, 250)) < 160;
+    EXPECT_GE(dark, 1);
+    // Tick numbers and the legend below the window.
+    int below = 0;
+    for (int y = 725; y < 800; ++y)
+        for (int x = 0; x < 800; ++x)
+            below += qGray(annotated.pixel(x, y)) < 128;
+    EXPECT_GT(below, 300);
 }
 
 TEST(FigurePngTest, MarksChangeOnlyPixelsToRed)

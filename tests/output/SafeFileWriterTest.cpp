@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace brelloc {
@@ -339,6 +342,11 @@ TEST_P(ReplaceTable, KeepsContentLinksOwnerGroupAndMode)
     const ReplaceCase& c = GetParam();
     if (geteuid() != 0 && (c.asUser || c.uid != geteuid()))
         GTEST_SKIP() << "needs root to stand in for other users";
+    // With fs.protected_regular on, a shell may not open another user's file
+    // in a sticky, world-writable folder either: the case is then refused
+    // (see the Refused table).
+    if (std::string(c.what) == "sticky folder" && ReadWholeFile("/proc/sys/fs/protected_regular") != "0\n")
+        GTEST_SKIP() << "fs.protected_regular is on here";
     const Prepared prepared = c.prepare(folder_);
     struct stat before {};
     const bool existed = stat(prepared.file.c_str(), &before) == 0;
@@ -433,6 +441,42 @@ INSTANTIATE_TEST_SUITE_P(
                         return Prepared{f / "fig.tex", f / "real.tex", {f / "copy.tex"}};
                     },
                     Method::InPlace, true, 0, 0, 0644, 2, {"copy.tex", "fig.tex", "real.tex"}},
+        // The old content is longer than the figure: nothing of it is left.
+        ReplaceCase{"several links with a longer old content", false,
+                    [](const TempFolder& f) {
+                        WriteWholeFile(f / "fig.tex", std::string(1 << 20, 'o'));
+                        link((f / "fig.tex").c_str(), (f / "copy.tex").c_str());
+                        return Prepared{f / "fig.tex", f / "fig.tex", {f / "copy.tex"}};
+                    },
+                    Method::InPlace, true, 0, 0, 0644, 2, {"copy.tex", "fig.tex"}},
+        // The writer is no member of the folder's group, which the new file
+        // would get and could not keep set-group-ID in: written in place,
+        // where the kernel clears the bit as for "> fig.tex".
+        ReplaceCase{"setgid file in a setgid folder of a foreign group", true,
+                    [](const TempFolder& f) {
+                        Own(f.Path(), 0, kOther, 02777);
+                        WriteWholeFile(f / "fig.tex", "old\n");
+                        Own(f / "fig.tex", kUser, kOther, 02755);
+                        return Prepared{f / "fig.tex", f / "fig.tex", {}};
+                    },
+                    Method::InPlace, true, kUser, kOther, 0755, 1, {"fig.tex"}},
+        // Set-user-ID stays for a writer with CAP_FSETID, as with "> fig.tex".
+        ReplaceCase{"set-user-ID file written by root", false,
+                    [](const TempFolder& f) {
+                        WriteWholeFile(f / "fig.tex", "old\n");
+                        Own(f / "fig.tex", kUser, kUserGroup, 04755);
+                        return Prepared{f / "fig.tex", f / "fig.tex", {}};
+                    },
+                    Method::Replace, false, kUser, kUserGroup, 04755, 1, {"fig.tex"}},
+        // ... and goes for its owner, who could have set it on a new file.
+        ReplaceCase{"set-user-ID file written by its owner", true,
+                    [](const TempFolder& f) {
+                        chmod(f.Path().c_str(), 0777);
+                        WriteWholeFile(f / "fig.tex", "old\n");
+                        Own(f / "fig.tex", kUser, kUserGroup, 04755);
+                        return Prepared{f / "fig.tex", f / "fig.tex", {}};
+                    },
+                    Method::InPlace, true, kUser, kUserGroup, 0755, 1, {"fig.tex"}},
         ReplaceCase{"255-byte name", false,
                     [](const TempFolder& f) {
                         WriteWholeFile(f / kLongName, "old\n");
@@ -565,6 +609,11 @@ TEST(StreamDescriptorOf, NamesOfThisProcesssDescriptors)
     EXPECT_EQ(StreamDescriptorOf("/dev/fd/12"), 12);
     EXPECT_EQ(StreamDescriptorOf("/proc/self/fd/3"), 3);
     EXPECT_EQ(StreamDescriptorOf("/proc/thread-self/fd/4"), 4);
+    // Spelt with repeated slashes or "." folders, the same names.
+    EXPECT_EQ(StreamDescriptorOf("//dev//stdout"), 1);
+    EXPECT_EQ(StreamDescriptorOf("/dev/./stdout"), 1);
+    EXPECT_EQ(StreamDescriptorOf("/dev/fd/./2/"), 2);
+    EXPECT_EQ(StreamDescriptorOf("/./proc//self/fd/3"), 3);
     EXPECT_EQ(StreamDescriptorOf("/proc/" + std::to_string(getpid()) + "/fd/9"), 9);
     for (const std::string& other :
          {std::string("/dev/fd/"), std::string("/dev/fd/1x"), std::string("/dev/fd/-1"),
@@ -727,9 +776,12 @@ TEST_F(WriterFolders, ScratchFolderGoesWithEverythingInIt)
 }
 
 // An interruption while a file is being written removes what the write made
-// and puts back what it was rewriting; the process then ends by the signal.
+// and puts back what it was rewriting; the process then ends by the signal
+// (status 128 + n in a shell). Every signal that ends a process without a
+// crash is handled so.
 struct InterruptCase {
     const char* what;
+    int signal;
     int links; // 1: a new file beside the old one; 2: rewritten in place
 };
 
@@ -749,6 +801,8 @@ TEST_P(Interrupted, LeavesTheOldFileAndNothingElse)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        const rlimit noCore{0, 0}; // SIGQUIT and SIGXCPU would dump one
+        setrlimit(RLIMIT_CORE, &noCore);
         HandleInterruptions("");
         const ScratchFolder scratch("brelloc-test");
         WriteWholeFile(scratch.Path() + "/report.pdf", "%PDF-");
@@ -762,25 +816,431 @@ TEST_P(Interrupted, LeavesTheOldFileAndNothingElse)
                                                    : !writer.TemporaryPath().empty();
         if (!started)
             _exit(2);
-        kill(getpid(), SIGTERM);
+        kill(getpid(), GetParam().signal);
         for (;;)
             pause();
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(WTERMSIG(status), GetParam().signal);
     EXPECT_EQ(ReadWholeFile(path), "old\n");
     EXPECT_EQ(FolderEntries(folder_.Path()), entries);
     EXPECT_TRUE(TmpdirEntries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Interrupted,
-                         ::testing::Values(InterruptCase{"new_file_beside", 1},
-                                           InterruptCase{"rewritten_in_place", 2}),
-                         [](const ::testing::TestParamInfo<InterruptCase>& info) {
-                             return std::string(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Interrupted,
+    ::testing::Values(InterruptCase{"SIGTERM_new_file_beside", SIGTERM, 1},
+                      InterruptCase{"SIGTERM_rewritten_in_place", SIGTERM, 2},
+                      InterruptCase{"SIGINT", SIGINT, 2}, InterruptCase{"SIGHUP", SIGHUP, 2},
+                      InterruptCase{"SIGQUIT", SIGQUIT, 2}, InterruptCase{"SIGALRM", SIGALRM, 2},
+                      InterruptCase{"SIGVTALRM", SIGVTALRM, 2}, InterruptCase{"SIGPROF", SIGPROF, 2},
+                      InterruptCase{"SIGUSR1", SIGUSR1, 2}, InterruptCase{"SIGUSR2", SIGUSR2, 1},
+                      InterruptCase{"SIGXCPU", SIGXCPU, 2}),
+    [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.what); });
+
+// The file size limit: with the interruptions handled, SIGXFSZ does not end
+// the program; the write fails with "File too large" and the old content of
+// a file rewritten in place is put back.
+TEST_F(WriterFolders, FileSizeLimitFailsTheWriteAndPutsTheOldContentBack)
+{
+    const std::string path = folder_ / "fig.tex";
+    const std::string old(100, 'x');
+    WriteWholeFile(path, old);
+    ASSERT_EQ(link(path.c_str(), (folder_ / "copy.tex").c_str()), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        HandleInterruptions("");
+        const rlimit limit{20480, 20480};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const ExportResult result = WritePicTeXFile(Defaults(), path);
+        _exit(result.error == "Could not write the file \"" + path + "\": " + std::strerror(EFBIG) +
+                                  "; the old content was put back."
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was not reported as expected";
+    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_EQ(ReadWholeFile(folder_ / "copy.tex"), old);
+    EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"copy.tex", "fig.tex"}));
+    EXPECT_TRUE(TmpdirEntries().empty());
+}
+
+// What a file keeps beyond owner and mode: its ACL (set here as the
+// system.posix_acl_access attribute, as setfacl stores it) and user
+// attributes. Copied to the new file; the mode stays as it was.
+struct AttributeCase {
+    const char* what;
+    const char* name;
+    std::string value;
+    mode_t mode;
+};
+
+std::string AclValue()
+{
+    // Version 2, then (tag, permissions, id): the owner rw, user kOther rw,
+    // the group r, the mask rw, others nothing: "chmod 640; setfacl -m u:...:rw".
+    std::string value;
+    auto add32 = [&value](std::uint32_t n) { value.append(reinterpret_cast<const char*>(&n), 4); };
+    auto entry = [&](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+        value.append(reinterpret_cast<const char*>(&tag), 2);
+        value.append(reinterpret_cast<const char*>(&permissions), 2);
+        add32(id);
+    };
+    add32(2);
+    entry(0x01, 6, 0xFFFFFFFF);
+    entry(0x02, 6, kOther);
+    entry(0x04, 4, 0xFFFFFFFF);
+    entry(0x10, 6, 0xFFFFFFFF);
+    entry(0x20, 0, 0xFFFFFFFF);
+    return value;
+}
+
+void PrintTo(const AttributeCase& c, std::ostream* out) { *out << c.what; }
+
+class Attributes : public WriterFolders, public ::testing::WithParamInterface<AttributeCase> {};
+
+TEST_P(Attributes, AreKeptAndNoPermissionWidens)
+{
+    const AttributeCase& c = GetParam();
+    const std::string path = folder_ / "fig.tex";
+    WriteWholeFile(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    if (setxattr(path.c_str(), c.name, c.value.data(), c.value.size(), 0) != 0)
+        GTEST_SKIP() << "this file system takes no " << c.name << ": " << std::strerror(errno);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_EQ(before.st_mode & 07777, c.mode);
+
+    EXPECT_EQ(WriteInChild(path, false, Method::Replace), "");
+
+    EXPECT_EQ(ReadWholeFile(path), ExpectedText(Defaults()));
+    std::string value(c.value.size() + 16, '\0');
+    const ssize_t size = getxattr(path.c_str(), c.name, value.data(), value.size());
+    ASSERT_GE(size, 0) << c.name << " is gone: " << std::strerror(errno);
+    value.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(value, c.value);
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(FolderEntries(folder_.Path()), std::vector<std::string>{"fig.tex"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Attributes,
+    ::testing::Values(AttributeCase{"acl", "system.posix_acl_access", AclValue(), 0660},
+                      AttributeCase{"user_attribute", "user.origin", "brelloc test", 0640}),
+    [](const ::testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.what); });
+
+// A folder whose default ACL was set after the file was made: the new file
+// must not get the access the old one did not have.
+TEST_F(WriterFolders, DefaultAclOfTheFolderGivesNoNewAccess)
+{
+    const std::string path = folder_ / "fig.tex";
+    WriteWholeFile(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const std::string acl = AclValue();
+    if (setxattr(folder_.Path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system takes no ACL: " << std::strerror(errno);
+
+    EXPECT_EQ(WriteInChild(path, false, Method::Replace), "");
+
+    EXPECT_EQ(ReadWholeFile(path), ExpectedText(Defaults()));
+    EXPECT_LT(getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0), 0);
+    EXPECT_EQ(errno, ENODATA);
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+// Files the writer may not write as "> PATH" would: refused with the reason,
+// nothing changes. Each case needs what it tests (a sysctl, another user)
+// and is skipped without it.
+struct RefusedCase {
+    const char* what;
+    const char* needs; // the sysctl under /proc/sys/fs that must be on, or ""
+    bool asUser;
+    // Prepares the folder; returns the path to write and the file that must
+    // not change.
+    std::pair<std::string, std::string> (*prepare)(const TempFolder& folder);
+    std::string reason;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.what; }
+
+int SysctlValue(const std::string& name)
+{
+    const std::string text = ReadWholeFile("/proc/sys/fs/" + name);
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+class Refused : public WriterFolders, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(Refused, LikeAShellRedirection)
+{
+    const RefusedCase& c = GetParam();
+    if (*c.needs != '\0' && SysctlValue(c.needs) < 1)
+        GTEST_SKIP() << "fs." << c.needs << " is off here";
+    // Root is checked by ability, not by id: a user root cannot become
+    // leaves the case untested.
+    if (c.asUser && WriteInChild("/dev/null", true, Method::Stream) == "cannot become the user")
+        GTEST_SKIP() << "cannot become another user here";
+    const auto [path, kept] = c.prepare(folder_);
+    const std::string keptBefore = ReadWholeFile(kept);
+    const std::vector<std::string> before = FolderEntries(folder_.Path());
+
+    EXPECT_EQ(WriteInChild(path, c.asUser, Method::None),
+              "Could not write the file \"" + path + "\": " + c.reason + ".");
+    EXPECT_EQ(ReadWholeFile(kept), keptBefore);
+    EXPECT_EQ(FolderEntries(folder_.Path()), before);
+    EXPECT_TRUE(TmpdirEntries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    ::testing::Values(
+        // Another user's link in a sticky, world-writable folder (/tmp),
+        // pointing at a file of root's: root's shell may not follow it.
+        RefusedCase{"planted link", "protected_symlinks", false,
+                    [](const TempFolder& f) {
+                        Own(f.Path(), 0, 0, 01777);
+                        WriteWholeFile(f / "secret.conf", "secret\n");
+                        symlink((f / "secret.conf").c_str(), (f / "fig.tex").c_str());
+                        lchown((f / "fig.tex").c_str(), kOther, kOther);
+                        return std::make_pair(f / "fig.tex", f / "secret.conf");
+                    },
+                    std::strerror(EACCES)},
+        // ... nor create the file a dangling one names.
+        RefusedCase{"planted dangling link", "protected_symlinks", false,
+                    [](const TempFolder& f) {
+                        Own(f.Path(), 0, 0, 01777);
+                        symlink((f / "created.conf").c_str(), (f / "fig.tex").c_str());
+                        lchown((f / "fig.tex").c_str(), kOther, kOther);
+                        return std::make_pair(f / "fig.tex", f / "fig.tex");
+                    },
+                    std::strerror(EACCES)},
+        // Another user's file there may not be opened to be written.
+        RefusedCase{"planted file", "protected_regular", false,
+                    [](const TempFolder& f) {
+                        Own(f.Path(), 0, 0, 01777);
+                        WriteWholeFile(f / "fig.tex", "planted\n");
+                        Own(f / "fig.tex", kOther, kOther, 0666);
+                        return std::make_pair(f / "fig.tex", f / "fig.tex");
+                    },
+                    std::strerror(EACCES)},
+        // Others may write but not read it: the old content cannot be kept
+        // aside for the rewrite in place, and the message says so.
+        RefusedCase{"file others may write but not read", "", true,
+                    [](const TempFolder& f) {
+                        chmod(f.Path().c_str(), 0777);
+                        WriteWholeFile(f / "fig.tex", "old\n");
+                        Own(f / "fig.tex", kOther, kOther, 0622);
+                        return std::make_pair(f / "fig.tex", f / "fig.tex");
+                    },
+                    std::string(std::strerror(EACCES)) +
+                        " to read the old content, which is kept aside while the file is "
+                        "rewritten in place"},
+        RefusedCase{"file the user may not write", "", true,
+                    [](const TempFolder& f) {
+                        chmod(f.Path().c_str(), 0777);
+                        WriteWholeFile(f / "fig.tex", "old\n");
+                        Own(f / "fig.tex", kOther, kOther, 0644);
+                        return std::make_pair(f / "fig.tex", f / "fig.tex");
+                    },
+                    std::strerror(EACCES)}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
+
+// A read-only folder and a TMPDIR the user may not write either: the message
+// blames the missing room for the copy of the old content, not the file.
+TEST_F(WriterFolders, NoRoomForTheBackupIsNamedAsTheProblem)
+{
+    if (WriteInChild("/dev/null", true, Method::Stream) == "cannot become the user")
+        GTEST_SKIP() << "cannot become another user here";
+    const std::string path = folder_ / "fig.tex";
+    WriteWholeFile(path, "old\n");
+    Own(path, kUser, kUserGroup, 0644);
+    chmod(folder_.Path().c_str(), 0555);
+    chmod(tmp_.Path().c_str(), 0555);
+
+    EXPECT_EQ(WriteInChild(path, true, Method::None),
+              "Could not write the file \"" + path +
+                  "\": no copy of the old content could be kept to rewrite it in place (beside it: " +
+                  std::strerror(EACCES) + "; in \"" + tmp_.Path() + "\": " + std::strerror(EACCES) + ").");
+    EXPECT_EQ(ReadWholeFile(path), "old\n");
+    chmod(folder_.Path().c_str(), 0755);
+    chmod(tmp_.Path().c_str(), 01777);
+}
+
+// A file with another mounted over it refuses the rename: it is rewritten
+// in place, the file under the mount untouched.
+TEST_F(WriterFolders, BindMountedFileIsRewrittenInPlace)
+{
+    const std::string source = folder_ / "src.tex";
+    const std::string mounted = folder_ / "mnt.tex";
+    WriteWholeFile(source, "OLD\n");
+    WriteWholeFile(mounted, "P\n");
+    if (mount(source.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { umount(path.c_str()); }
+    } unmount{mounted};
+
+    const ExportResult result = WritePicTeXFile(Defaults(), mounted);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ReadWholeFile(mounted), ExpectedText(Defaults()));
+    EXPECT_EQ(ReadWholeFile(source), ExpectedText(Defaults()));
+    EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"mnt.tex", "src.tex"}));
+    EXPECT_TRUE(TmpdirEntries().empty());
+}
+
+// fsync fails once for the file being written: the new content may not be
+// on the disk, so the rename must not happen (or the old content comes back).
+ino_t g_failingInode = 0;
+int g_syncFailures = 0;
+int SyncFailingFor(int fd)
+{
+    struct stat info {};
+    if (g_syncFailures > 0 && fstat(fd, &info) == 0 &&
+        (g_failingInode == 0 || info.st_ino == g_failingInode)) {
+        --g_syncFailures;
+        errno = EIO;
+        return -1;
+    }
+    return fsync(fd);
+}
+
+TEST_F(WriterFolders, FailedSyncKeepsTheOldContent)
+{
+    for (const int links : {1, 2}) {
+        const std::string path = folder_ / ("fig" + std::to_string(links) + ".tex");
+        WriteWholeFile(path, "old\n");
+        if (links == 2) {
+            ASSERT_EQ(link(path.c_str(), (path + ".copy").c_str()), 0);
+        }
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        // The temporary file for a replacement, the file itself in place.
+        g_failingInode = links == 1 ? 0 : info.st_ino;
+        g_syncFailures = 1;
+        SetSyncFunction(&SyncFailingFor);
+        const ExportResult result = WritePicTeXFile(Defaults(), path);
+        SetSyncFunction(nullptr);
+        EXPECT_EQ(result.error, "Could not write the file \"" + path + "\": " + std::strerror(EIO) +
+                                    (links == 2 ? "; the old content was put back." : "."));
+        EXPECT_EQ(ReadWholeFile(path), "old\n") << links << " links";
+    }
+    EXPECT_EQ(FolderEntries(folder_.Path()),
+              (std::vector<std::string>{"fig1.tex", "fig2.tex", "fig2.tex.copy"}));
+    EXPECT_TRUE(TmpdirEntries().empty());
+}
+
+// Leftovers of a stopped run (SIGKILL, a power cut) beside the file or in
+// TMPDIR are named, kept and never reused; those of a run still going are
+// none of this run's business.
+TEST_F(WriterFolders, LeftoversOfAStoppedRunAreNamedAndKept)
+{
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string path = folder_ / "fig.tex";
+    WriteWholeFile(path, "half a figure");
+    const std::vector<std::string> leftovers{folder_ / (".fig.tex." + dead + "-0.bak"),
+                                             folder_ / (".fig.tex." + dead + "-1.tmp"),
+                                             tmp_ / ("fig.tex." + dead + ".backup-a1B2c3")};
+    for (const std::string& leftover : leftovers)
+        WriteWholeFile(leftover, "the only good copy");
+    // Of a running process (this one's parent) and of another file.
+    WriteWholeFile(folder_ / (".fig.tex." + std::to_string(getppid()) + "-0.bak"), "running");
+    WriteWholeFile(folder_ / (".other.tex." + dead + "-0.bak"), "another file's");
+    const std::vector<std::string> before = FolderEntries(folder_.Path());
+
+    const ExportResult result = WritePicTeXFile(Defaults(), path);
+    ASSERT_TRUE(result.ok) << result.error;
+    std::vector<std::string> expected;
+    for (const std::string& leftover : leftovers)
+        expected.push_back("\"" + leftover + "\" is still there from an earlier run that was stopped "
+                           "while writing \"" + path + "\": it may hold the only good copy of that "
+                           "file; look at it before removing it");
+    EXPECT_EQ(result.warnings, expected);
+    EXPECT_EQ(ReadWholeFile(path), ExpectedText(Defaults()));
+    EXPECT_EQ(FolderEntries(folder_.Path()), before);
+    for (const std::string& leftover : leftovers)
+        EXPECT_EQ(ReadWholeFile(leftover), "the only good copy");
+}
+
+// Writers of one file take turns: each rewrite in place is whole, whatever
+// the others do at the same time.
+TEST_F(WriterFolders, ConcurrentWritersOfOneFileLeaveOneWholeFigure)
+{
+    const std::string path = folder_ / "h.tex";
+    WriteWholeFile(path, "old\n");
+    ASSERT_EQ(link(path.c_str(), (folder_ / "h2.tex").c_str()), 0);
+    std::vector<std::string> figures;
+    std::vector<pid_t> children;
+    for (int i = 1; i <= 12; ++i) {
+        GeneralData data = Defaults();
+        data.HL = 0.05 * i;
+        data.Squares = 2 + i;
+        UpdateDerived(data);
+        figures.push_back(ExpectedText(data));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            _exit(WritePicTeXFile(data, i % 2 == 0 ? path : folder_ / "h2.tex").ok ? 0 : 1);
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string result = ReadWholeFile(path);
+    EXPECT_NE(std::find(figures.begin(), figures.end(), result), figures.end())
+        << "no whole figure: " << result.size() << " bytes";
+    EXPECT_EQ(ReadWholeFile(folder_ / "h2.tex"), result);
+    EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"h.tex", "h2.tex"}));
+}
+
+// $TMPDIR is used only when it is an absolute path to a folder.
+TEST(TemporaryFolder, FallsBackToTmpForARelativeOrMissingTmpdir)
+{
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old != nullptr ? old : "";
+    TempFolder own;
+    struct Case {
+        std::string tmpdir;
+        std::string expected;
+    };
+    for (const Case& c : {Case{own.Path(), own.Path()}, Case{"relative", "/tmp"},
+                          Case{own / "missing", "/tmp"}, Case{own / "file", "/tmp"}, Case{"", "/tmp"}}) {
+        WriteWholeFile(own / "file", "");
+        setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        EXPECT_EQ(TemporaryFolder(), c.expected) << c.tmpdir;
+        const ScratchFolder scratch("brelloc-test");
+        EXPECT_EQ(scratch.Path().rfind(c.expected + "/brelloc-test-", 0), 0u) << scratch.Path();
+    }
+    if (old != nullptr)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
 
 } // namespace
 } // namespace brelloc

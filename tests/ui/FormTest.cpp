@@ -1016,6 +1016,8 @@ void FormTest::figureSavedInEachFormat()
         {dir.filePath("net.png"), FigureFormat::Png, 321},
         {dir.filePath("net.svg"), FigureFormat::Svg, 500},
         {dir.filePath("net.pdf"), FigureFormat::Pdf, 400},
+        {dir.filePath("annotated.svg"), FigureFormat::Svg, 600, true},
+        {dir.filePath("net.tex"), FigureFormat::TikZ, 800},
     };
     std::size_t next = 0;
     int proposedSize = 0;
@@ -1050,10 +1052,23 @@ void FormTest::figureSavedInEachFormat()
     // 400 pixels at 96 per inch: a page of 300 points square.
     const QRegularExpression mediaBox(QStringLiteral(R"(/MediaBox \[0 0 300(\.0+)? 300(\.0+)?\])"));
     QVERIFY(mediaBox.match(QString::fromLatin1(pdfBytes)).hasMatch());
+    // Annotated: ticks, a legend and the title line; the plain one has none.
+    QFile annotated(targets[3].path);
+    QVERIFY(annotated.open(QIODevice::ReadOnly));
+    const QByteArray annotatedText = annotated.readAll();
+    QVERIFY(annotatedText.contains("id=\"legend\"") && annotatedText.contains(">stream lines</text>"));
+    QVERIFY(annotatedText.contains("Groundwater Divide, H/L=0.200"));
+    QVERIFY(!svgText.contains("id=\"legend\""));
+    // TikZ for LaTeX.
+    QFile tikz(targets[4].path);
+    QVERIFY(tikz.open(QIODevice::ReadOnly));
+    const QByteArray tikzText = tikz.readAll();
+    QVERIFY(tikzText.contains("\\begin{tikzpicture}"));
+    QVERIFY(tikzText.contains("\\label{Fig:Brelloc}"));
 
     // Cancelled: nothing more written. A file that cannot be written is said.
     form->Figure->SaveAction()->trigger();
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 5);
     targets.push_back({dir.filePath("no such folder/net.png"), FigureFormat::Png, 100});
     form->Figure->SaveAction()->trigger();
     QCOMPARE(messages.size(), std::size_t(1));

@@ -12,6 +12,7 @@ import json
 import math
 import os
 import shutil
+import re
 import struct
 import subprocess
 import tempfile
@@ -42,6 +43,7 @@ BUTTONS = {
     "SpeedButtonTex": "Make PicTeX file",
     "SpeedButtonSvg": "Save the figure as SVG",
     "SpeedButtonPng": "Save the figure as PNG",
+    "SpeedButtonTikz": "Save the figure as TikZ for LaTeX",
     "SpeedButtonHelp": "Help",
     "GeneralHelp": "Help",
     "ResultsHelp": "Help",
@@ -58,6 +60,34 @@ def native_counts(texts):
     lines = reference(*args, "counts").decode().splitlines()[len(texts):]
     counts = dict(line.split(" ", 1) for line in lines)
     return int(counts["potential"]), int(counts["stream"])
+
+
+def pieces(d):
+    """Segments of one line's path data "Mx yLx y x y ...": its points less one."""
+    return len(re.findall(r"-?\d+(?:\.\d+)?", d)) // 2 - 1
+
+
+def svg_counts(svg):
+    """Segments of each family in a figure in the page, from its lines."""
+    return tuple(sum(pieces(p.get_attribute("d"))
+                     for p in svg.find_elements(By.CSS_SELECTOR, f"g#{group} path"))
+                 for group in ("potential-lines", "stream-lines"))
+
+
+def native_svg(texts, *options):
+    args = [a for option, text in zip(("--hl", "--nk", "--xmax", "--squares"), texts)
+            for a in (option, text)]
+    return subprocess.run([EXPORTER, *args, *options, "--svg", "/dev/stdout"],
+                          check=True, capture_output=True).stdout
+
+
+def same_but_last_digits(a, b):
+    """The same text, but where two maths libraries round a last digit apart."""
+    number = re.compile(r"-?\d+(?:\.\d+)?")
+    if number.sub("#", a) != number.sub("#", b):
+        return False
+    return all(abs(float(x) - float(y)) <= 0.011
+               for x, y in zip(number.findall(a), number.findall(b)))
 
 
 def native_pictex(hl="0.2", nk="0.5", xmax="3", squares="10"):
@@ -125,15 +155,11 @@ class PageTest(unittest.TestCase):
         ActionChains(self.driver).move_to_element(self.by_id(name)).click().perform()
 
     def figure_counts(self):
-        """Segments drawn in the page's figure, counted from the path data."""
+        """Segments drawn in the page's figure, counted from the lines' path data."""
         svg = self.driver.find_elements(By.CSS_SELECTOR, "#Plot svg")
         if not svg:
             return None
-        counts = []
-        for part in ("potential", "stream"):
-            d = svg[0].find_element(By.CSS_SELECTOR, f'path[data-part="{part}"]').get_attribute("d")
-            counts.append(d.count("M"))
-        return tuple(counts)
+        return svg_counts(svg[0])
 
     def figure_shown(self):
         return (self.driver.execute_script("return !document.getElementById('Plot').hidden")
@@ -306,13 +332,31 @@ class DownloadsTest(PageTest):
 
     def test_svg_file_holds_the_net(self):
         self.click("SpeedButtonSvg")
-        root = ElementTree.fromstring(self.downloaded("Brelloc.svg"))
+        text = self.downloaded("Brelloc.svg")
+        root = ElementTree.fromstring(text)
         self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
-        self.assertEqual((root.get("width"), root.get("height")), ("800", "800"))
-        paths = {p.get("data-part"): p.get("d") for p in root.iter("{http://www.w3.org/2000/svg}path")}
-        self.assertEqual((paths["potential"].count("M"), paths["stream"].count("M")),
-                         native_counts(["0.2", "0.5", "3", "10"]))
-        self.assertEqual(root.find("{http://www.w3.org/2000/svg}rect").get("fill"), "#00ffff")
+        self.assertEqual((root.get("width"), root.get("height")), ("800px", "800px"))
+        ns = "{http://www.w3.org/2000/svg}"
+        counts = tuple(sum(pieces(p.get("d")) for g in root.iter(ns + "g") if g.get("id") == group
+                           for p in g.iter(ns + "path"))
+                       for group in ("potential-lines", "stream-lines"))
+        self.assertEqual(counts, native_counts(["0.2", "0.5", "3", "10"]))
+        # The exporter's own file: the same writer compiled twice.
+        self.assertTrue(same_but_last_digits(text.decode(),
+                                             native_svg(["0.2", "0.5", "3", "10"]).decode()))
+        # Annotated as the check box says.
+        (self.downloads / "Brelloc.svg").unlink()
+        self.click("FigureAnnotate")
+        self.click("SpeedButtonSvg")
+        annotated = self.downloaded("Brelloc.svg")
+        self.assertTrue(same_but_last_digits(
+            annotated.decode(), native_svg(["0.2", "0.5", "3", "10"], "--annotate").decode()))
+
+    def test_tikz_file_is_the_exporters(self):
+        self.click("SpeedButtonTikz")
+        text = self.downloaded("Brelloc-tikz.tex")
+        native = subprocess.run([EXPORTER, "--tikz", "-"], check=True, capture_output=True).stdout
+        self.assertTrue(same_but_last_digits(text.decode(), native.decode()))
 
     def test_png_file_is_the_figure(self):
         self.click("SpeedButtonPng")
@@ -320,7 +364,7 @@ class DownloadsTest(PageTest):
         self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
         width, height = struct.unpack(">II", png[16:24])
         self.assertEqual((width, height), (800, 800))
-        # Read back in the browser: aqua inside the square, black lines on it.
+        # Read back in the browser: the exporter's white square, black lines on it.
         colours = self.driver.execute_async_script("""
             const [bytes, done] = arguments;
             const image = new Image();
@@ -330,17 +374,18 @@ class DownloadsTest(PageTest):
               const context = canvas.getContext('2d');
               context.drawImage(image, 0, 0);
               const data = context.getImageData(0, 0, 800, 800).data;
-              let aqua = 0, black = 0;
+              let white = 0, black = 0;
               for (let i = 0; i < data.length; i += 4) {
-                if (data[i] < 40 && data[i + 1] > 220 && data[i + 2] > 220) ++aqua;
-                if (data[i] < 90 && data[i + 1] < 90 && data[i + 2] < 90) ++black;
+                if (data[i] > 240 && data[i + 1] > 240 && data[i + 2] > 240) ++white;
+                if (data[i] < 128 && data[i + 1] < 128 && data[i + 2] < 128) ++black;
               }
-              done([aqua, black]);
+              done([white, black]);
             };
             image.src = 'data:image/png;base64,' + bytes;
         """, base64.b64encode(png).decode())
         self.assertGreater(colours[0], 800 * 800 * 0.8)
-        self.assertGreater(colours[1], 5000)
+        # Lines of 0.75 pt, drawn smooth: many dark pixels.
+        self.assertGreater(colours[1], 3000)
 
 
 class ReportTest(PageTest):
@@ -368,9 +413,7 @@ class ReportTest(PageTest):
             self.assertRegex(text, line)
         self.assertNotIn("Number of squares", text, "the window itself is not printed")
         svg = self.driver.find_element(By.CSS_SELECTOR, "#Report svg")
-        counts = tuple(svg.find_element(By.CSS_SELECTOR, f'path[data-part="{p}"]')
-                       .get_attribute("d").count("M") for p in ("potential", "stream"))
-        self.assertEqual(counts, native_counts(["0.3", "0.4", "3", "10"]))
+        self.assertEqual(svg_counts(svg), native_counts(["0.3", "0.4", "3", "10"]))
 
 
 def native_results(texts, probes=()):
@@ -502,7 +545,9 @@ class KeyboardTest(PageTest):
     def test_every_control_is_reached_with_tab_and_used_with_enter(self):
         self.type_keys("0.4")
         seen = []
-        for _ in range(15):  # the controls, the page itself, and round again
+        # One round of the page's controls and the browser's own stop, and
+        # a few more.
+        for _ in range(21):
             self.type_keys(Keys.TAB)
             seen.append(self.active_id())
         for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)] + ["SiteCheck"]:

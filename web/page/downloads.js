@@ -21,10 +21,15 @@
     save('Brelloc.tex', new Blob([model.pictexBytes()], { type: 'application/x-tex' }));
   }
 
+  // The exporter's SVG file, from the same writer; annotated as the page's
+  // check box says.
   function figureText(model) {
-    const svg = global.Brelloc.Figure.build(model.trace(), model.xmax(),
-                                            { size: FIGURE_SIZE, label: 'Flow net' });
-    return '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(svg) + '\n';
+    const annotate = document.getElementById('FigureAnnotate');
+    return model.figureSvg(FIGURE_SIZE, { background: '#ffffff', annotate: !!(annotate && annotate.checked) });
+  }
+
+  function saveTikz(model) {
+    save('Brelloc-tikz.tex', new Blob([model.tikzBytes()], { type: 'application/x-tex' }));
   }
 
   function saveSvg(model) {
@@ -62,5 +67,6 @@
   }
 
   const Brelloc = global.Brelloc = global.Brelloc || {};
-  Brelloc.Downloads = { savePicTeX: savePicTeX, saveSvg: saveSvg, savePng: savePng };
+  Brelloc.Downloads = { savePicTeX: savePicTeX, saveSvg: saveSvg, savePng: savePng,
+                        saveTikz: saveTikz };
 })(window);

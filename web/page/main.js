@@ -39,8 +39,7 @@
 
     function calculate() {
       performance.mark('calculate-start');
-      const svg = Brelloc.Figure.build(model.trace(), model.xmax(),
-                                       { label: 'Flow net of the general data' });
+      const svg = Brelloc.Figure.build(model, { label: 'Flow net of the general data' });
       plot.replaceChildren(caption, svg);
       Brelloc.Results.notePlot(plot, model);
       plot.hidden = false;
@@ -57,6 +56,7 @@
       SpeedButtonTex: function () { Brelloc.Downloads.savePicTeX(model); },
       SpeedButtonSvg: function () { Brelloc.Downloads.saveSvg(model); },
       SpeedButtonPng: function () { return Brelloc.Downloads.savePng(model); },
+      SpeedButtonTikz: function () { Brelloc.Downloads.saveTikz(model); },
       SpeedButtonHelp: function () { Brelloc.Help.showProgram(byId('MessageBox'), model); },
       GeneralHelp: function () { Brelloc.Help.showGeneralData(byId('MessageBox'), model); },
       ResultsHelp: function () { Brelloc.Help.showResults(byId('MessageBox'), model); }
@@ -82,6 +82,7 @@
     global.addEventListener('beforeprint', function () { Brelloc.Report.fill(byId('Report'), model); });
 
     inputs.forEach(function (input) { input.disabled = false; });
+    byId('FigureAnnotate').disabled = false;
     inputs[0].focus();
     inputs[0].select();
     status.textContent = '';

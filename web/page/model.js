@@ -66,6 +66,21 @@
     return m.HEAPF64.slice(start, start + count);
   };
 
+  // The figure of the committed values as the exporter's SVG text: size
+  // pixels square, options.markDivide, options.annotate, and
+  // options.background, "#rrggbb" or none.
+  Model.prototype.figureSvg = function (size, options) {
+    options = options || {};
+    const background = options.background ? parseInt(options.background.slice(1), 16) : -1;
+    return this.lastText(this.module._brelloc_figure_svg(size, options.markDivide ? 1 : 0,
+                                                         options.annotate ? 1 : 0, background));
+  };
+
+  // The TikZ figure of the committed values, as bytes.
+  Model.prototype.tikzBytes = function () {
+    return this.lastTextBytes(this.module._brelloc_tikz());
+  };
+
   // The PicTeX file of the committed values, as bytes.
   Model.prototype.pictexBytes = function () {
     return this.lastTextBytes(this.module._brelloc_pictex());

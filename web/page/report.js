@@ -55,8 +55,7 @@
       paragraph('p', lines[3], 'report-notice'),
       columns(section(lines[4], lines.slice(5, 7)), section(lines[7], lines.slice(8, 13))),
       paragraph('h2', lines[13]),
-      global.Brelloc.Figure.build(model.trace(), model.xmax(),
-                                  { background: false, label: 'Flow net' }),
+      global.Brelloc.Figure.build(model, { background: false, label: 'Flow net' }),
       block(lines[16], lines.slice(17)));
   }
 

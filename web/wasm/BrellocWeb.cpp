@@ -1,6 +1,8 @@
 // The model behind the browser edition: a few C functions over the one
 // GeneralData of the page, the same code as the desktop program's.
 
+#include "FigureSvg.h"
+#include "FigureTikZ.h"
 #include "FlowNetTracer.h"
 #include "FlowProbe.h"
 #include "FlowResults.h"
@@ -164,6 +166,36 @@ EMSCRIPTEN_KEEPALIVE int brelloc_trace()
 EMSCRIPTEN_KEEPALIVE const double* brelloc_trace_data()
 {
     return trace.data();
+}
+
+// The figure of the committed values as the exporter's SVG (the same
+// writer), size pixels square on the background 0xRRGGBB (none for -1);
+// with markDivide and annotate as the exporter's options. Its length is
+// brelloc_text_length.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, int annotate,
+                                                    int background)
+{
+    FigureSvgOptions options;
+    options.size = size;
+    options.markDivide = markDivide != 0;
+    options.annotate = annotate != 0;
+    if (background < 0) {
+        options.background.clear();
+    } else {
+        static const char digits[] = "0123456789abcdef";
+        options.background = "#";
+        for (int shift = 20; shift >= 0; shift -= 4)
+            options.background += digits[(background >> shift) & 0xF];
+    }
+    return Handed(FigureSvg(data, options));
+}
+
+// The TikZ figure of the committed values, as the exporter writes it.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_tikz()
+{
+    StringTextStream out;
+    WriteTikZ(out, data, TraceFlowNetLines(data), TexFigureText{});
+    return Handed(out.Text());
 }
 
 // The PicTeX file of the committed values; its length is brelloc_text_length.

@@ -1,0 +1,64 @@
+#include "FlowNetLines.h"
+
+#include "FlowNetTracer.h"
+#include "FlowResults.h"
+#include "LineJoiner.h"
+
+namespace brelloc {
+
+const char* LineFamilyName(LineFamily family)
+{
+    switch (family) {
+    case LineFamily::WaterTable: return "water_table";
+    case LineFamily::RightDrain: return "right_drain";
+    case LineFamily::LeftDrain: return "left_drain";
+    case LineFamily::Potential: return "potential";
+    case LineFamily::Stream: return "stream";
+    case LineFamily::DividingStreamLine: return "dividing_stream_line";
+    }
+    return "";
+}
+
+bool HasLevel(LineFamily family)
+{
+    return family == LineFamily::Potential || family == LineFamily::Stream;
+}
+
+void AppendDividingStreamLine(const GeneralData& data, FlowNetLines& lines)
+{
+    NetLine piece;
+    piece.family = LineFamily::DividingStreamLine;
+    const auto close = [&] {
+        if (piece.count >= 2) {
+            lines.lines.push_back(piece);
+        } else {
+            lines.points.resize(piece.first);
+            lines.pieces.resize(piece.first);
+        }
+        piece.count = 0;
+    };
+    piece.first = lines.points.size();
+    for (const ModelPoint& p : DividingStreamLine(data)) {
+        if (!WindowTest(data, p)) {
+            close();
+            piece.first = lines.points.size();
+            continue;
+        }
+        lines.points.push_back(p);
+        lines.pieces.push_back(-1);
+        ++piece.count;
+    }
+    close();
+}
+
+FlowNetLines TraceFlowNetLines(const GeneralData& data, bool markDivide)
+{
+    LineJoiner joiner(data.XmaxL);
+    FlowNetTracer::Trace(data, joiner);
+    FlowNetLines lines = joiner.Finish();
+    if (markDivide)
+        AppendDividingStreamLine(data, lines);
+    return lines;
+}
+
+} // namespace brelloc

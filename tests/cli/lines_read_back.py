@@ -1,0 +1,153 @@
+"""The exporter's --lines (GeoJSON, CSV) and --dxf files read back with real
+readers (json, csv, ezdxf), against the PicTeX file of the same run: the
+potential and stream lines hold exactly its two-point \\plot segments, one
+for one.
+
+Usage: lines_read_back.py EXPORTER WORK_FOLDER
+"""
+import collections
+import csv
+import json
+import os
+import re
+import subprocess
+import sys
+
+import ezdxf
+
+PARAMETER_SETS = {
+    "defaults": [],
+    "worst_case": ["--xmax", "40", "--squares", "20"],
+    "steep": ["--hl", "0.8", "--nk", "0.3", "--xmax", "2", "--squares", "7"],
+    "no_head": ["--hl", "0", "--squares", "4"],
+}
+NUMBER = r"\s*(-?\d+\.\d)"
+TWO_POINT_PLOT = re.compile(r"^  \\plot" + NUMBER * 4 + r" /$")
+CONTOURS = ("potential", "stream")
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def tex_segment(a, b, tex_scale):
+    """A segment as the PicTeX file writes it, its ends in either order."""
+    ends = tuple("%.1f %.1f" % (tex_scale * x, tex_scale * y) for x, y in (a, b))
+    return tuple(sorted(ends))
+
+
+def pictex_segments(path):
+    segments = collections.Counter()
+    with open(path) as tex:
+        for line in tex:
+            match = TWO_POINT_PLOT.match(line.rstrip("\n"))
+            if match:
+                values = [float(v) for v in match.groups()]
+                ends = ("%.1f %.1f" % (values[0], values[1]), "%.1f %.1f" % (values[2], values[3]))
+                segments[tuple(sorted(ends))] += 1
+    return segments
+
+
+def lines_segments(lines, tex_scale):
+    """lines: (family, points) pairs; the contour lines' pieces."""
+    segments = collections.Counter()
+    for family, points in lines:
+        if family in CONTOURS:
+            for a, b in zip(points, points[1:]):
+                segments[tex_segment(a, b, tex_scale)] += 1
+    return segments
+
+
+def read_geojson(path):
+    with open(path) as data:
+        collection = json.load(data)
+    if collection["type"] != "FeatureCollection" or collection["units"] != "L":
+        fail("%s: not a FeatureCollection in units of L" % path)
+    lines = []
+    for feature in collection["features"]:
+        if feature["geometry"]["type"] != "LineString":
+            fail("%s: a feature that is no LineString" % path)
+        family = feature["properties"]["family"]
+        if (family in CONTOURS) != ("level" in feature["properties"]):
+            fail("%s: level on the wrong lines" % path)
+        lines.append((family, [tuple(p) for p in feature["geometry"]["coordinates"]]))
+    return lines
+
+
+def read_csv(path):
+    with open(path, newline="") as data:
+        rows = list(csv.DictReader(data))
+    if not rows or list(rows[0].keys()) != ["family", "level", "line", "point", "x", "y"]:
+        fail("%s: wrong columns" % path)
+    lines = collections.OrderedDict()
+    for row in rows:
+        family, points = lines.setdefault(int(row["line"]), (row["family"], []))
+        if int(row["point"]) != len(points):
+            fail("%s: points out of order" % path)
+        points.append((float(row["x"]), float(row["y"])))
+    return list(lines.values())
+
+
+def read_dxf(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    if auditor.has_errors:
+        fail("%s: ezdxf finds errors: %s" % (path, auditor.errors))
+    if doc.dxfversion != "AC1009":
+        fail("%s: not a release 12 drawing" % path)
+    layers = {layer.dxf.name for layer in doc.layers}
+    for name in ("POTENTIAL", "STREAM", "BOUNDARY", "DIVIDE"):
+        if name not in layers:
+            fail("%s: no layer %s" % (path, name))
+    family_of = {"POTENTIAL": "potential", "STREAM": "stream", "BOUNDARY": "boundary",
+                 "DIVIDE": "dividing_stream_line"}
+    lines = []
+    for polyline in doc.modelspace().query("POLYLINE"):
+        points = [(v.dxf.location.x, v.dxf.location.y) for v in polyline.vertices]
+        if polyline.is_closed:
+            points.append(points[0])
+        lines.append((family_of[polyline.dxf.layer], points))
+    return lines
+
+
+def main():
+    exporter, work = sys.argv[1], sys.argv[2]
+    os.makedirs(work, exist_ok=True)
+    for name, values in PARAMETER_SETS.items():
+        folder = os.path.join(work, name)
+        os.makedirs(folder, exist_ok=True)
+        files = {kind: os.path.join(folder, "net." + kind)
+                 for kind in ("tex", "geojson", "csv", "dxf")}
+        subprocess.run([exporter, *values, "--pictex", files["tex"], "--lines", files["geojson"],
+                        "--lines", files["csv"], "--dxf", files["dxf"], "--mark-divide"],
+                       check=True)
+        xmax = float(values[values.index("--xmax") + 1]) if "--xmax" in values else 3.0
+        tex_scale = 300.0 / xmax
+        expected = pictex_segments(files["tex"])
+        if sum(expected.values()) < 20:
+            fail("%s: too few segments in the PicTeX file to say anything" % name)
+        for kind, reader in (("geojson", read_geojson), ("csv", read_csv), ("dxf", read_dxf)):
+            lines = reader(files[kind])
+            got = lines_segments(lines, tex_scale)
+            if sum(got.values()) != sum(expected.values()):
+                fail("%s %s: %d segments, the PicTeX file has %d"
+                     % (name, kind, sum(got.values()), sum(expected.values())))
+            if got != expected:
+                fail("%s %s: the segments differ from the PicTeX file's: %s"
+                     % (name, kind, list((got - expected).items())[:3]))
+            families = collections.Counter(family for family, _ in lines)
+            if len(lines) >= sum(got.values()) / 2:
+                fail("%s %s: %d lines for %d segments: not joined"
+                     % (name, kind, len(lines), sum(got.values())))
+            if kind != "dxf":
+                for family in ("water_table", "right_drain", "left_drain"):
+                    if families[family] > 1:
+                        fail("%s %s: %d %s lines" % (name, kind, families[family], family))
+            print("%s %s: %d lines, %d segments as in the PicTeX file; %s"
+                  % (name, kind, len(lines), sum(got.values()), dict(families)))
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,113 @@
+// The LaTeX figures' label and caption, and the TikZ file against the
+// PicTeX file it matches.
+#include "FigureTikZ.h"
+#include "FlowNetLines.h"
+#include "GeneralData.h"
+#include "PicTeXWriter.h"
+#include "TexFigureText.h"
+#include "TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brelloc {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(TexFigureText, EscapesEverySpecialCharacterOfACaption)
+{
+    const struct {
+        const char* given;
+        const char* set;
+    } cases[] = {
+        {"50% & more_x", "50\\% \\& more\\_x"},
+        {"$a$ #1 {b}", "\\$a\\$ \\#1 \\{b\\}"},
+        {"a~b^c\\d", "a\\textasciitilde{}b\\textasciicircum{}c\\textbackslash{}d"},
+        {"two\nlines", "two lines"},
+        {"plain: H/L (0.2)", "plain: H/L (0.2)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TexEscaped(c.given), c.set) << c.given;
+}
+
+TEST(TexFigureText, KeepsALabelReadableInsideLabelAndRef)
+{
+    EXPECT_EQ(TexLabel("fig:net&flow_1%"), "fig:net&flow_1-");
+    EXPECT_EQ(TexLabel("a{b}\\c$d#e^f~g"), "a-b--c-d-e-f-g");
+    EXPECT_EQ(TexLabel("Fig:Brelloc"), "Fig:Brelloc");
+}
+
+std::string PicTeX(const GeneralData& data, const TexFigureText& text)
+{
+    StringTextStream out;
+    WritePicTeX(out, data, text);
+    return out.Text();
+}
+
+TEST(TexFigureText, PicTeXChangesOnlyItsCaptionAndLabelLines)
+{
+    const GeneralData data;
+    StringTextStream plain;
+    WritePicTeX(plain, data);
+    EXPECT_EQ(PicTeX(data, TexFigureText{}), plain.Text());
+
+    const std::vector<std::string> before = Lines(plain.Text());
+    const std::vector<std::string> after =
+        Lines(PicTeX(data, TexFigureText{true, "fig:one_two", true, "Net & more"}));
+    ASSERT_EQ(before.size(), after.size());
+    const std::size_t n = before.size();
+    EXPECT_EQ(before[n - 3], " \\caption{Groundwater Divide, $H/L=0.200, N/k=0.500$.}");
+    EXPECT_EQ(before[n - 2], " \\label{Fig:Brelloc}");
+    EXPECT_EQ(after[n - 3], " \\caption{Net \\& more}");
+    EXPECT_EQ(after[n - 2], " \\label{fig:one_two}");
+    for (std::size_t i = 0; i + 3 < n; ++i)
+        ASSERT_EQ(before[i], after[i]) << i;
+    // Only one of them given: the other stays the program's own.
+    const std::vector<std::string> labelOnly =
+        Lines(PicTeX(data, TexFigureText{true, "x", false, ""}));
+    EXPECT_EQ(labelOnly[n - 3], before[n - 3]);
+    EXPECT_EQ(labelOnly[n - 2], " \\label{x}");
+}
+
+TEST(FigureTikZ, OneDrawPerLineWithThePicTeXFiguresFrame)
+{
+    GeneralData data;
+    data.HL = 0.3;
+    UpdateDerived(data);
+    const FlowNetLines lines = TraceFlowNetLines(data);
+    StringTextStream out;
+    WriteTikZ(out, data, lines, TexFigureText{});
+    const std::string tikz = out.Text();
+    std::size_t draws = 0;
+    for (std::size_t at = tikz.find("\\draw"); at != std::string::npos;
+         at = tikz.find("\\draw", at + 1))
+        ++draws;
+    EXPECT_EQ(draws, lines.lines.size() + 2); // and the two axes
+    EXPECT_NE(tikz.find("[x=0.5pt,y=0.5pt,font=\\small"), std::string::npos);
+    EXPECT_NE(tikz.find("\\useasboundingbox (-300,-320) rectangle (400,200);"), std::string::npos);
+    EXPECT_NE(tikz.find("dash pattern=on 0pt off 2pt"), std::string::npos);
+    EXPECT_EQ(tikz.find("\\usetikzlibrary"), std::string::npos);
+    // Caption, label and end as the PicTeX file has them.
+    const std::vector<std::string> tikzLines = Lines(tikz);
+    const std::vector<std::string> pictexLines = Lines(PicTeX(data, TexFigureText{}));
+    ASSERT_GE(tikzLines.size(), 3u);
+    for (std::size_t k = 1; k <= 3; ++k)
+        EXPECT_EQ(tikzLines[tikzLines.size() - k], pictexLines[pictexLines.size() - k]);
+    // The water table from the right drain's top, (1, 0), scaled as PicTeX
+    // scales it.
+    EXPECT_NE(tikz.find("\\draw (100.0,0.0) -- "), std::string::npos);
+}
+
+} // namespace
+} // namespace brelloc
