@@ -728,7 +728,8 @@ class SiteTest(PageTest):
         self.assertIn(" kPa ", reading)
         self.click("SpeedButtonCalc")
         dot = self.driver.find_element(By.CSS_SELECTOR, '#Plot circle[data-part="typed-probe"]')
-        side = 5000
+        side = self.driver.execute_script(
+            "return document.querySelector('#Plot svg').viewBox.baseVal.width")
         scale = side * 0.4 / 3
         self.assertAlmostEqual(float(dot.get_attribute("cx")), side // 2 + scale * 0.5)
         self.assertAlmostEqual(float(dot.get_attribute("cy")), side // 2 + scale * 0.25)

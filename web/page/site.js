@@ -278,7 +278,8 @@
       old.remove();
     if (!this.point || this.block.hidden)
       return;
-    const side = Brelloc.Figure.SIDE;
+    // The figure's own user units: the model origin at the middle.
+    const side = svg.viewBox.baseVal.width || Brelloc.Figure.SIDE;
     const half = Math.floor(side / 2);
     const scale = side * 0.4 / this.model.xmax();
     const dot = document.createElementNS('http://www.w3.org/2000/svg', 'circle');
