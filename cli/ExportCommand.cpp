@@ -44,9 +44,11 @@ std::string Results(const GeneralData& data, const ExportOptions& options)
 {
     if (options.site.values) {
         return SiteResultsJson(data, *options.site.values,
-                               options.probing ? std::optional(options.probes) : std::nullopt);
+                               options.probing ? std::optional(options.probes) : std::nullopt,
+                               options.travelTimes);
     }
-    return options.probing ? ResultsJson(data, options.probes) : ResultsJson(data);
+    return options.probing ? ResultsJson(data, options.probes, options.travelTimes)
+                           : ResultsJson(data, std::nullopt, options.travelTimes);
 }
 
 // Only the PicTeX text and the results go to standard output; the parser
@@ -157,6 +159,10 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     // What the results JSON says in "warnings", said whatever is written.
     for (const std::string& warning : ResultWarnings(ComputeResults(data)))
         std::fprintf(err, "brelloc-export: warning: %s\n", warning.c_str());
+    // Travel times: what the results say about them, on stderr as well.
+    if (options.travelTimes)
+        for (const std::string& warning : TravelTimeWarnings(ComputeTravelTimes(data)))
+            std::fprintf(err, "brelloc-export: warning: %s\n", warning.c_str());
 
     int code = ExitOk;
     bool figureWarned = false;

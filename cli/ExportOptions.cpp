@@ -143,6 +143,8 @@ enum class OptionRole {
     Value, Output, Probe, Site, PageSize, FigureSize, Landscape, MarkDivide, Help, Version,
     // --- figures for papers and the net as data
     Annotate, Label, Caption,
+    // Travel times
+    TravelTimes, Isochrones, Porosity,
 };
 
 struct OptionEntry {
@@ -178,6 +180,10 @@ constexpr OptionEntry kOptions[] = {
     {"--label", OptionRole::Label},
     {"--caption", OptionRole::Caption},
     // --- end of figures for papers and the net as data
+    // Travel times
+    {"--travel-times", OptionRole::TravelTimes},
+    {"--isochrones", OptionRole::Isochrones},
+    {"--porosity", OptionRole::Porosity},
     // Site values: row is the place in SiteOptions::texts.
     {"--H", OptionRole::Site, 0},
     {"--L", OptionRole::Site, 1},
@@ -368,7 +374,8 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
         const OptionRole role = entry->role;
         const bool isFlag = role == OptionRole::Landscape || role == OptionRole::MarkDivide ||
                             role == OptionRole::Help || role == OptionRole::Version ||
-                            role == OptionRole::Annotate;
+                            role == OptionRole::Annotate ||
+                            role == OptionRole::TravelTimes || role == OptionRole::Isochrones;
         if (isFlag) {
             if (value)
                 return fail("option " + name + " takes no value");
@@ -378,6 +385,10 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                 options.markDivide = true;
             else if (role == OptionRole::Annotate)
                 options.annotate = true;
+            else if (role == OptionRole::TravelTimes)
+                options.travelTimes = true;
+            else if (role == OptionRole::Isochrones)
+                options.isochrones = true;
             else if (role == OptionRole::Help)
                 options.help = true;
             else
@@ -455,6 +466,15 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
             options.caption = *value;
             break;
         // --- end of figures for papers and the net as data
+        case OptionRole::Porosity: {
+            const std::optional<double> porosity = ReadCoordinate(*value);
+            if (!porosity || !(*porosity > 0.0 && *porosity <= 1.0))
+                return fail("--porosity \"" + *value +
+                            "\": give the effective porosity as a number above 0 and at most 1, "
+                            "such as 0.25");
+            options.porosity = *porosity;
+            break;
+        }
         default:
             break;
         }
@@ -497,6 +517,17 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                     " sets the LaTeX figure's " + (options.hasLabel ? "label" : "caption") +
                     ": give --pictex or --tikz as well");
     // --- end of figures for papers and the net as data
+    // Travel times
+    if (options.travelTimes && !results && asking)
+        return fail("--travel-times adds to the results: give --results FILE as well");
+    if (options.isochrones && !options.NeedsRendering() && asking)
+        return fail("--isochrones draws on the figure of the SVG, PNG and report outputs: "
+                    "give one of them as well");
+    // Days need the permeability and the length of a site; this exporter
+    // takes no site values yet.
+    if (options.porosity && asking)
+        return fail("--porosity turns the travel times into days and needs the site values "
+                    "(permeability and drain distance), which are not given");
     return parsed;
 }
 
@@ -557,6 +588,14 @@ std::string ExportUsage()
            "                     discharge at the point (X, Y) to the results (repeatable;\n"
            "                     null for a point outside the flow region; with site\n"
            "                     values X and Y may carry a length unit: 10m,-5m)\n"
+           "                     null for a point outside the flow region)\n"
+           "  --travel-times     add each drain's travel-time distribution of the recharge\n"
+           "                     (mean and quantiles) to the results, and each probe's age,\n"
+           "                     source, time to drain and drain; times in units of n L/k\n"
+           "  --isochrones       draw lines of equal age on the figure of the SVG, PNG and\n"
+           "                     report outputs\n"
+           "  --porosity N       effective porosity (0 < N <= 1) for times in days; needs\n"
+           "                     site values\n"
            "\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n"

@@ -3,6 +3,7 @@
 #include "PlotSink.h"
 #include "SiteOptions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ struct ExportOptions {
     bool hasCaption = false; // --caption given: their caption text
     std::string caption;
     // --- end of figures for papers and the net as data
+    // --- Travel times ------------------------------------------------------
+    bool travelTimes = false; // --travel-times: travel-time distributions and probe ages in the results
+    bool isochrones = false;  // --isochrones: lines of equal age on the SVG, PNG and report figures
+    // --porosity N (0 < N <= 1): the times in days, with site values only.
+    std::optional<double> porosity;
+    // --- end of travel times -----------------------------------------------
 
     // Site values (--H, --L, --N, --k): all four or none; with them H/L and
     // N/k are the ratios they give, and --probe may carry length units.

@@ -88,14 +88,14 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
         return WriteReportPdf(data, request.path, QPageSize(PageSizeOf(options.paper)),
                               options.landscape ? QPageLayout::Landscape
                                                 : QPageLayout::Portrait,
-                              options.markDivide, site ? &*site : nullptr);
+                              options.markDivide, options.isochrones, site ? &*site : nullptr);
     }
     case OutputKind::FigureSvg:
         return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,
-                              options.annotate);
+                              options.annotate, options.isochrones);
     case OutputKind::FigurePng:
         return WriteFigurePng(data, request.path, options.figureSize, options.markDivide,
-                              options.annotate);
+                              options.annotate, options.isochrones);
     case OutputKind::PicTeX:
     case OutputKind::ResultsJson:
     case OutputKind::TikZ:

@@ -203,5 +203,40 @@ std::string SiteProbeReading(const SiteValues& site, ModelPoint pointM,
            " kPa  psi " + SiteNumber(p.streamFunction_m3_per_day_per_m) +
            " m\u00b3/day per m  q " + SiteNumber(q) + " m/day";
 }
+// --- Travel times ---------------------------------------------------------
+std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times)
+{
+    const auto row = [](const char* label, const std::optional<TravelTimeDistribution>& d) {
+        if (!d)
+            return ResultRow{label, kNoneText, std::string()};
+        return ResultRow{label, ResultNumber(d->p50),
+                         d->mean ? ResultNumber(*d->mean) : std::string(kInfiniteText)};
+    };
+    return {row("Left drain median, mean", times.toLeftDrain),
+            row("Right drain median, mean", times.toRightDrain)};
+}
+
+std::string TravelTimesReading(const PointTravelTimes& times)
+{
+    const auto time = [](const std::optional<double>& t, bool exists) {
+        return t ? ResultNumber(*t) : std::string(exists ? kInfiniteText : kNoneText);
+    };
+    // A time is missing on its own only where it is infinite; both are
+    // missing only where no time is formed at all.
+    const bool any = times.age || times.timeToDrain;
+    std::string text = "  age " + time(times.age, any);
+    if (times.source == WaterSource::WaterTable)
+        text += " from the water table";
+    else if (times.source == WaterSource::LeftDrain)
+        text += " from the left drain";
+    text += "  to drain " + time(times.timeToDrain, any);
+    if (times.drain == Drain::Left)
+        text += " (left)";
+    else if (times.drain == Drain::Right)
+        text += " (right)";
+    return text + "  n L/k";
+}
+
+// --- end of travel times ---------------------------------------------------
 
 } // namespace brelloc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FlowProbe.h"
+#include "TravelTimes.h"
 #include "FlowResults.h"
 #include "SiteResults.h"
 
@@ -71,6 +72,21 @@ std::vector<std::string> ReportDrainLines(const FlowResults& results);
 inline constexpr const char* kOutsideText = "outside the flow region";
 std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& values);
 
+// --- Travel times ---------------------------------------------------------
+// What the probe adds with "Travel times" checked: the age and where the
+// water entered, the time to drain and which drain, in units of n L/k;
+// "infinite" for a time that has no end (on the dividing stream line), and
+// "none" for both outside the valid range or without flow.
+inline constexpr const char* kInfiniteText = "infinite";
+std::string TravelTimesReading(const PointTravelTimes& times);
+
+// The rows "Travel times" gives the results: each drain's median and mean
+// travel time of its recharge, in units of n L/k; kNoneText where a drain
+// takes no recharge (or outside the valid range), kInfiniteText for an
+// infinite mean (H/L 0).
+constexpr int kTravelTimeRows = 2;
+std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times);
+// --- end of travel times ---------------------------------------------------
 // The answers in site units (metres, m3/day per metre of drain, kPa).
 // A site answer with four significant digits and a full stop as decimal
 // point whatever the locale ("20.00", "0.01996", "1.234e-07"); "0" for zero.

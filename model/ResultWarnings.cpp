@@ -10,4 +10,12 @@ std::vector<std::string> ResultWarnings(const FlowResults& results)
     return warnings;
 }
 
+std::vector<std::string> TravelTimeWarnings(const TravelTimes& times)
+{
+    std::vector<std::string> warnings;
+    if (times.meansInfinite)
+        warnings.emplace_back(kInfiniteMeansSentence);
+    return warnings;
+}
+
 } // namespace brelloc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FlowResults.h"
+#include "TravelTimes.h"
 
 #include <string>
 #include <vector>
@@ -19,5 +20,16 @@ inline constexpr const char* kValidRangeSentence =
 // them as warnings and writes them into the results JSON, the window, the
 // report and the browser edition show them.
 std::vector<std::string> ResultWarnings(const FlowResults& results);
+
+// --- Travel times ---------------------------------------------------------
+// The sentence where the mean travel times are infinite (H/L 0).
+inline constexpr const char* kInfiniteMeansSentence =
+    "H/L is 0: the dividing stream line runs down without end and the travel times of the "
+    "recharge near it grow without bound, so the mean travel times to both drains are "
+    "infinite (null); their quantiles are finite.";
+
+// The sentences about the travel times, after ResultWarnings' own.
+std::vector<std::string> TravelTimeWarnings(const TravelTimes& times);
+// --- end of travel times ---------------------------------------------------
 
 } // namespace brelloc

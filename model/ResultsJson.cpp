@@ -58,16 +58,54 @@ std::string JsonString(const std::string& text)
     return out + "\"";
 }
 
-std::string Warnings(const FlowResults& results)
+// The sentences of ResultWarnings and, with travel times, theirs.
+std::string Warnings(const FlowResults& results, const TravelTimes* times)
 {
-    const std::vector<std::string> warnings = ResultWarnings(results);
+    std::vector<std::string> warnings = ResultWarnings(results);
+    if (times)
+        for (const std::string& warning : TravelTimeWarnings(*times))
+            warnings.push_back(warning);
     std::string json = "[";
     for (std::size_t k = 0; k < warnings.size(); ++k)
         json += (k == 0 ? "" : ", ") + JsonString(warnings[k]);
     return json + "]";
 }
 
-std::string Probe(const std::optional<ProbeValues>& values)
+// --- Travel times ---------------------------------------------------------
+std::string Name(const char* name)
+{
+    return *name ? JsonString(name) : "null";
+}
+
+std::string Time(const std::optional<double>& time)
+{
+    return time ? JsonNumber(*time) : "null";
+}
+
+std::string Distribution(const std::optional<TravelTimeDistribution>& d)
+{
+    if (!d)
+        return "null";
+    return "{\"mean\": " + Time(d->mean) + ", \"p05\": " + JsonNumber(d->p05) +
+           ", \"p25\": " + JsonNumber(d->p25) + ", \"p50\": " + JsonNumber(d->p50) +
+           ", \"p75\": " + JsonNumber(d->p75) + ", \"p95\": " + JsonNumber(d->p95) + "}";
+}
+
+std::string TravelTimeKeys(const TravelTimes& times)
+{
+    return ",\n \"travel_time_to_left_drain\": " + Distribution(times.toLeftDrain) +
+           ",\n \"travel_time_to_right_drain\": " + Distribution(times.toRightDrain);
+}
+
+std::string PointTimeKeys(const PointTravelTimes& times)
+{
+    return ", \"age\": " + Time(times.age) + ", \"source\": " + Name(SourceName(times.source)) +
+           ", \"time_to_drain\": " + Time(times.timeToDrain) +
+           ", \"drain\": " + Name(DrainName(times.drain));
+}
+// --- end of travel times ---------------------------------------------------
+
+std::string Probe(const std::optional<ProbeValues>& values, const PointTravelTimes* times)
 {
     if (!values)
         return "null";
@@ -75,13 +113,15 @@ std::string Probe(const std::optional<ProbeValues>& values)
            ", \"head\": " + JsonNumber(values->head) +
            ", \"stream_function\": " + JsonNumber(values->streamFunction) +
            ", \"pressure_head\": " + JsonNumber(values->pressureHead) +
-           ", \"specific_discharge\": " + Vector(values->specificDischarge) + "}";
+           ", \"specific_discharge\": " + Vector(values->specificDischarge) +
+           (times ? PointTimeKeys(*times) : std::string()) + "}";
 }
 
 } // namespace
 
 std::string ResultsJson(const GeneralData& data, const FlowResults& results,
-                        const std::vector<std::optional<ProbeValues>>* probes)
+                        const std::vector<std::optional<ProbeValues>>* probes,
+                        const ResultsTravelTimes* travelTimes)
 {
     std::string json = "{\"hl\": " + JsonNumber(data.HL) + ", \"nk\": " + JsonNumber(data.NK) +
                        ",\n \"water_table_top\": " + Point(results.waterTableTop) +
@@ -93,12 +133,18 @@ std::string ResultsJson(const GeneralData& data, const FlowResults& results,
                        JsonNumber(results.infiltrationToRightDrain) +
                        ",\n \"left_drain_inner_end\": " + Point(results.leftDrainInnerEnd) +
                        ",\n \"right_drain_inner_end\": " + Point(results.rightDrainInnerEnd) +
-                       ",\n \"valid\": " + (results.valid ? "true" : "false") +
-                       ",\n \"warnings\": " + Warnings(results);
+                       ",\n \"valid\": " + (results.valid ? "true" : "false");
+    if (travelTimes)
+        json += TravelTimeKeys(travelTimes->distributions);
+    json += ",\n \"warnings\": " +
+            Warnings(results, travelTimes ? &travelTimes->distributions : nullptr);
     if (probes) {
         json += ",\n \"probes\": [";
         for (std::size_t k = 0; k < probes->size(); ++k)
-            json += (k == 0 ? "\n  " : ",\n  ") + Probe((*probes)[k]);
+            json += (k == 0 ? "\n  " : ",\n  ") +
+                    Probe((*probes)[k], travelTimes && k < travelTimes->probes.size()
+                                            ? &travelTimes->probes[k]
+                                            : nullptr);
         json += probes->empty() ? "]" : "\n ]";
     }
     json += "}\n";
@@ -106,19 +152,27 @@ std::string ResultsJson(const GeneralData& data, const FlowResults& results,
 }
 
 std::string ResultsJson(const GeneralData& data,
-                        const std::optional<std::vector<ModelPoint>>& probePoints)
+                        const std::optional<std::vector<ModelPoint>>& probePoints,
+                        bool travelTimes)
 {
     const FlowResults results = ComputeResults(data);
+    std::optional<ResultsTravelTimes> times;
+    if (travelTimes)
+        times = ResultsTravelTimes{ComputeTravelTimes(data), {}};
     if (!probePoints)
-        return ResultsJson(data, results);
+        return ResultsJson(data, results, nullptr, times ? &*times : nullptr);
     std::vector<std::optional<ProbeValues>> probes;
     probes.reserve(probePoints->size());
     if (!probePoints->empty()) {
         const FlowProbe probe(data);
-        for (const ModelPoint& point : *probePoints)
+        for (const ModelPoint& point : *probePoints) {
             probes.push_back(probe.At(point));
+            if (times)
+                times->probes.push_back(probes.back() ? TravelTimesAt(data, probes.back()->at)
+                                                      : PointTravelTimes{});
+        }
     }
-    return ResultsJson(data, results, &probes);
+    return ResultsJson(data, results, &probes, times ? &*times : nullptr);
 }
 
 } // namespace brelloc

@@ -3,6 +3,7 @@
 #include "FlowProbe.h"
 #include "FlowResults.h"
 #include "GeneralData.h"
+#include "TravelTimes.h"
 
 #include <optional>
 #include <string>
@@ -35,12 +36,34 @@ namespace brelloc {
 // result point that exists but lies beyond the range of a double has that
 // coordinate null and "beyond_range": true after its coordinates. The text
 // ends with a line end.
-std::string ResultsJson(const GeneralData& data, const FlowResults& results,
-                        const std::vector<std::optional<ProbeValues>>* probes = nullptr);
+//
+// With travel times (all in units of n L / k) the results add, after
+// "valid",
+//
+//   "travel_time_to_left_drain": {"mean": ..., "p05": ..., "p25": ...,
+//                                 "p50": ..., "p75": ..., "p95": ...} or null,
+//   "travel_time_to_right_drain": the same,
+//
+// "warnings" adds TravelTimeWarnings' sentences after ResultWarnings', and
+// each probe, after its specific discharge, "age", "source" ("water_table",
+// "left_drain" or null), "time_to_drain" and "drain" ("left", "right" or
+// null). A drain that takes no recharge has null; an infinite time is null,
+// and so is its source or drain.
+struct ResultsTravelTimes {
+    TravelTimes distributions;
+    // One per probe, in order; ignored for a probe outside the flow region.
+    std::vector<PointTravelTimes> probes;
+};
 
-// Computes the results and, when probePoints is given, probes each point.
+std::string ResultsJson(const GeneralData& data, const FlowResults& results,
+                        const std::vector<std::optional<ProbeValues>>* probes = nullptr,
+                        const ResultsTravelTimes* travelTimes = nullptr);
+
+// Computes the results and, when probePoints is given, probes each point;
+// with travelTimes also the travel times.
 std::string ResultsJson(const GeneralData& data,
-                        const std::optional<std::vector<ModelPoint>>& probePoints = std::nullopt);
+                        const std::optional<std::vector<ModelPoint>>& probePoints = std::nullopt,
+                        bool travelTimes = false);
 
 // One number as the JSON above writes it: shortest round-trip form, or null.
 std::string JsonNumber(double value);

@@ -59,22 +59,31 @@ std::string SiteJson(const SiteValues& site, const FlowResults& results,
 }
 
 std::string SiteResultsJson(const GeneralData& data, const SiteValues& site,
-                            const std::optional<std::vector<ModelPoint>>& probePoints)
+                            const std::optional<std::vector<ModelPoint>>& probePoints,
+                            bool travelTimes)
 {
     const GeneralData ratios = WithSiteRatios(data, site);
     const FlowResults results = ComputeResults(ratios);
+    std::optional<ResultsTravelTimes> times;
+    if (travelTimes)
+        times = ResultsTravelTimes{ComputeTravelTimes(ratios), {}};
     std::vector<std::optional<ProbeValues>> probes;
     if (probePoints) {
         probes.reserve(probePoints->size());
         if (!probePoints->empty()) {
             const FlowProbe probe(ratios);
-            for (const ModelPoint& point : *probePoints)
+            for (const ModelPoint& point : *probePoints) {
                 probes.push_back(probe.At(point));
+                if (times)
+                    times->probes.push_back(probes.back()
+                                                ? TravelTimesAt(ratios, probes.back()->at)
+                                                : PointTravelTimes{});
+            }
         }
     }
     const auto* listed = probePoints ? &probes : nullptr;
     // The ratio results' object, closed again after "site".
-    std::string json = ResultsJson(ratios, results, listed);
+    std::string json = ResultsJson(ratios, results, listed, times ? &*times : nullptr);
     const std::size_t close = json.rfind('}');
     json.erase(close);
     return json + ",\n \"site\": " + SiteJson(site, results, listed) + "}\n";

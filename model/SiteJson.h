@@ -30,7 +30,10 @@ std::string SiteJson(const SiteValues& site, const FlowResults& results,
 // The whole results JSON of a site: the ratio results of `data` with the
 // site's ratios (every key of ResultsJson), then "site". The probe points
 // are in units of L, as the ratio results list them.
+// With travelTimes the ratio results carry their travel times as ResultsJson
+// writes them.
 std::string SiteResultsJson(const GeneralData& data, const SiteValues& site,
-                            const std::optional<std::vector<ModelPoint>>& probePoints);
+                            const std::optional<std::vector<ModelPoint>>& probePoints,
+                            bool travelTimes = false);
 
 } // namespace brelloc

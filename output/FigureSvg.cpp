@@ -3,6 +3,7 @@
 #include "FigureAnnotation.h"
 #include "FlowNetTracer.h"
 #include "FlowResults.h"
+#include "Isochrones.h"
 #include "NumberFormat.h"
 
 #include <cmath>
@@ -18,6 +19,7 @@ constexpr double kNetPoints = 0.75;
 constexpr double kBoundaryPoints = 1.25;
 constexpr double kDotSpacingPoints = 2.0; // PicTeX's \setdots<2pt>
 constexpr char kFontFamily[] = "DejaVu Sans, sans-serif";
+constexpr char kIsochroneStroke[] = "#0050c8"; // the other figures' colour of the lines of equal age
 
 // A coordinate in pixels to a hundredth, without trailing zeros or "-0".
 std::string Number(double value)
@@ -179,6 +181,41 @@ public:
         out_ += "</g>\n";
     }
 
+    // The lines of equal age, each broken where it leaves the window, and
+    // their ages above the window's top left corner.
+    void Isochrones()
+    {
+        const brelloc::Isochrones isochrones = ComputeIsochrones(data_);
+        if (isochrones.lines.empty())
+            return;
+        out_ += "<g id=\"isochrones\" fill=\"none\" stroke=\"" + std::string(kIsochroneStroke) +
+                "\" stroke-width=\"" + Points(kNetPoints) + "\">\n";
+        for (const IsochroneLine& line : isochrones.lines) {
+            std::string d;
+            bool penDown = false;
+            for (const ModelPoint& p : line.points) {
+                if (!WindowTest(data_, p)) {
+                    penDown = false;
+                    continue;
+                }
+                d += d.empty() ? "M" : penDown ? " " : " M";
+                d += Number(X(p.x)) + " " + Number(Y(p.y));
+                penDown = true;
+            }
+            if (!d.empty())
+                out_ += "<path data-level=\"" + FormatShortest(line.level) + "\" d=\"" + d +
+                        "\"/>\n";
+        }
+        std::string levels;
+        for (const double level : isochrones.levels)
+            levels += (levels.empty() ? "" : " ") + FormatShortest(level);
+        const double margin = side_ / 100 + 1;
+        out_ += "<g class=\"legend\" stroke=\"none\" " + FontAttributes() + ">\n";
+        out_ += Text(margin, margin + 0.5 * em_, "Age, n L/k:", "start");
+        out_ += Text(margin, margin + 1.7 * em_, levels, "start");
+        out_ += "</g>\n</g>\n";
+    }
+
     void Divide(const FlowNetLines& lines)
     {
         out_ += "<g id=\"divide\" fill=\"none\" stroke=\"#ff0000\" stroke-width=\"" +
@@ -317,6 +354,8 @@ std::string FigureSvg(const GeneralData& data, const FlowNetLines& lines,
     figure.Boundaries(lines);
     figure.Family(lines, LineFamily::Potential);
     figure.Family(lines, LineFamily::Stream);
+    if (options.isochrones)
+        figure.Isochrones();
     if (options.markDivide)
         figure.Divide(lines);
     return figure.Finish();

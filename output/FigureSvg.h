@@ -19,6 +19,9 @@ struct FigureSvgOptions {
     int size = 800;
     bool markDivide = false;
     bool annotate = false;
+    // The lines of equal age (blue, group "isochrones", each line's age as
+    // data-level) with a small legend of their ages in the top left corner.
+    bool isochrones = false;
     // For a picture made from the SVG (PNG): widths, dots and the font in
     // pixels, the point's 96/72 pixels times this factor, so that they grow
     // with the picture. 0 keeps them in points.

@@ -2,6 +2,7 @@
 
 #include "DivideMarks.h"
 #include "FigureSvg.h"
+#include "IsochroneOverlay.h"
 #include "FlowNetFigure.h"
 #include "InterruptCleanup.h"
 #include "NumberFormat.h"
@@ -216,7 +217,7 @@ void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size)
 }
 
 void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const FontSpec& font,
-                      bool markDivide)
+                      bool markDivide, bool isochrones)
 {
     canvas.SetPenColor(kWhite);
     canvas.SetBrushColor(kWhite);
@@ -227,13 +228,15 @@ void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const F
     FigureLayout layout;
     layout.side = size;
     DrawFlowNetFigure(canvas, data, layout);
+    if (isochrones)
+        DrawIsochrones(canvas, data, layout);
     if (markDivide)
         DrawDivideMarks(canvas, data, layout);
 }
 
 ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QPageSize pageSize,
                             QPageLayout::Orientation orientation, bool markDivide,
-                            const ReportBlock* below)
+                            bool isochrones, const ReportBlock* below)
 {
     const ExportResult target = CheckTarget(path);
     if (!target.ok)
@@ -257,7 +260,7 @@ ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QP
     const ReportDate date = ReportDateFromEnvironment();
     if (!date.error.empty())
         return WriteFailed(path, date.error);
-    if (!PrintReport(printer, data, markDivide, below).ok)
+    if (!PrintReport(printer, data, markDivide, isochrones, below).ok)
         return Failed(path, "the report page could not be rendered");
 
     QFile pdf(pdfPath);
@@ -278,17 +281,20 @@ double FigureGrowth(int size)
     return size > kFigureDefaultSize ? static_cast<double>(size) / kFigureDefaultSize : 1.0;
 }
 
-QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, bool annotate)
+QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, bool annotate,
+                           bool isochrones)
 {
     FigureSvgOptions options;
     options.size = size;
     options.markDivide = markDivide;
     options.annotate = annotate;
+    options.isochrones = isochrones;
     const std::string svg = FigureSvg(data, options);
     return QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
 }
 
-QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, bool annotate)
+QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, bool annotate,
+                         bool isochrones)
 {
     QImage image(size, size, QImage::Format_RGB32);
     if (image.isNull())
@@ -305,6 +311,7 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, boo
         options.size = size;
         options.markDivide = markDivide;
         options.annotate = true;
+        options.isochrones = isochrones;
         options.rasterScale = growth;
         const std::string svg = FigureSvg(data, options);
         QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
@@ -319,31 +326,31 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, boo
         canvas.SetLineWidth(static_cast<int>(std::lround(growth)));
         FontSpec font = FontDialog2;
         font.pointSize *= growth;
-        DrawExportFigure(canvas, data, size, font, markDivide);
+        DrawExportFigure(canvas, data, size, font, markDivide, isochrones);
     }
     return image;
 }
 
 ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide, bool annotate)
+                            bool markDivide, bool annotate, bool isochrones)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
-    const QByteArray svg = RenderFigureSvg(data, size, markDivide, annotate);
+    const QByteArray svg = RenderFigureSvg(data, size, markDivide, annotate, isochrones);
     if (svg.isEmpty())
         return Failed(path, "the SVG output could not be started");
     return WriteWhole(path, svg);
 }
 
 ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide, bool annotate)
+                            bool markDivide, bool annotate, bool isochrones)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
 
-    const QImage image = RenderFigureImage(data, size, markDivide, annotate);
+    const QImage image = RenderFigureImage(data, size, markDivide, annotate, isochrones);
     if (image.isNull())
         return Failed(path, "not enough memory for the picture");
 
@@ -356,7 +363,7 @@ ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, in
 }
 
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide, bool annotate)
+                            bool markDivide, bool annotate, bool isochrones)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
@@ -385,13 +392,14 @@ ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, in
             options.size = size;
             options.markDivide = markDivide;
             options.annotate = true;
+            options.isochrones = isochrones;
             options.rasterScale = 1.0;
             const std::string text = FigureSvg(data, options);
             QSvgRenderer renderer(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
             renderer.render(&painter, QRectF(0, 0, size, size));
         } else {
             PainterCanvas canvas(painter);
-            DrawExportFigure(canvas, data, size, SvgFont(), markDivide);
+            DrawExportFigure(canvas, data, size, SvgFont(), markDivide, isochrones);
         }
         painter.end();
     }

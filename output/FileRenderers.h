@@ -25,7 +25,7 @@ constexpr int kFigureDefaultSize = 800;
 // hairline; with markDivide, the results marked over it in red.
 void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size);
 void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const FontSpec& font,
-                      bool markDivide = false);
+                      bool markDivide = false, bool isochrones = false);
 
 // Loads the faces built into the program into Qt's font database, so texts
 // never come out fontless; called once the QGuiApplication runs. False when
@@ -57,36 +57,40 @@ bool SetPdfCreationDate(QByteArray& pdf, long long secondsSince1970);
 // names the path and the reason. They need a QGuiApplication (for fonts) but
 // no display: the offscreen platform will do.
 
-// With markDivide, each marks the results on its figure.
+// With markDivide, each marks the results on its figure; with isochrones,
+// each draws the lines of equal age on it (in SVG in the group "isochrones").
 
 // The one-page printed report as a PDF page, through the same printing code.
 ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QPageSize pageSize,
                             QPageLayout::Orientation orientation, bool markDivide = false,
-                            const ReportBlock* below = nullptr);
+                            bool isochrones = false, const ReportBlock* below = nullptr);
 
 // The figure as SVG vector graphics of size x size pixels.
 // (FigureSvg.h: one path per line, grouped by family, sizes in points.)
 // With annotate, a frame with ticks, a title and a legend (also on the PNG).
 ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide = false, bool annotate = false);
+                            bool markDivide = false, bool annotate = false,
+                            bool isochrones = false);
 
 // The figure as a PNG picture of size x size pixels; beyond 800 pixels its
 // lines and labels grow with it (3 px lines and 24 pt labels at 2400).
 ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide = false, bool annotate = false);
+                            bool markDivide = false, bool annotate = false,
+                            bool isochrones = false);
 
 // The figure alone on a PDF page of size x size pixels at 96 per inch.
 // With annotate it is the annotated SVG's drawing, its widths and font in
 // points.
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide = false, bool annotate = false);
+                            bool markDivide = false, bool annotate = false,
+                            bool isochrones = false);
 
 // The pictures the PNG and SVG files hold, in memory (for the clipboard);
 // a null image or empty bytes where they could not be made.
 QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide = false,
-                         bool annotate = false);
+                         bool annotate = false, bool isochrones = false);
 QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide = false,
-                           bool annotate = false);
+                           bool annotate = false, bool isochrones = false);
 
 // How much a picture of this side enlarges the 800-pixel figure's lines and
 // labels: 1 up to 800 pixels, side / 800 beyond.

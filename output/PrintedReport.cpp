@@ -3,6 +3,7 @@
 #include "CanvasText.h"
 #include "DevicePixel.h"
 #include "DivideMarks.h"
+#include "IsochroneOverlay.h"
 #include "FlowNetFigure.h"
 #include "FlowResults.h"
 #include "NumberFormat.h"
@@ -89,7 +90,7 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
 }
 
 void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide,
-                  int linesBelow)
+                  bool isochrones, int linesBelow)
 {
     Canvas& canvas = page.canvas;
     // Measured in the body font that is selected on entry.
@@ -126,6 +127,8 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
     layout.top = y;
     layout.side = side;
     DrawFlowNetFigure(canvas, data, layout);
+    if (isochrones)
+        DrawIsochrones(canvas, data, layout);
     if (markDivide)
         DrawDivideMarks(canvas, data, layout);
 }
@@ -171,7 +174,8 @@ void PrintDrains(ReportPage& page, const GeneralData& data)
 }
 
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide, const ReportBlock* below)
+                     const GeneralData& data, bool markDivide, bool isochrones,
+                     const ReportBlock* below)
 {
     ReportPage page{canvas};
     page.PageWidth = pageWidth;
@@ -183,7 +187,7 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
     // title, a blank line, its lines and a blank line after.
     const int linesBelow =
         below ? static_cast<int>(DrainLines(data).size() + below->lines.size()) + 6 : 0;
-    PrintFlowNet(page, data, y, false, linesBelow);
+    PrintFlowNet(page, data, y, false, isochrones, linesBelow);
     PrintDrains(page, data);
     if (below)
         PrintBlock(page, below->title, below->lines);

@@ -63,12 +63,13 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top);
 
 // The heading "Potential lines and stream lines" at y, then the figure in the
 // largest square that fits below it: no frame, no background; with
-// markDivide, the results are marked on it in red. When no square fits,
-// nothing is printed below the heading. Sets the page's BlockLeft and
-// BlockTop. linesBelow body lines are kept free below the square (the
-// blocks that follow it), the square giving up that much height.
+// markDivide, the results are marked on it in red; with isochrones, the lines
+// of equal age are drawn on it. When no square fits, nothing is printed below
+// the heading. Sets the page's BlockLeft and BlockTop. linesBelow body lines
+// are kept free below the square (the blocks that follow it), the square
+// giving up that much height.
 void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false,
-                  int linesBelow = 0);
+                  bool isochrones = false, int linesBelow = 0);
 
 // A titled block of lines in the free space below the figure: the title in
 // the heading font at (BlockLeft, BlockTop), a blank line, then each line in
@@ -90,11 +91,12 @@ struct ReportBlock {
 };
 
 // The whole one-page report on a canvas of the given printable area: the
-// general data and the results, the figure, the block "Drains" below it, and
-// last, over the net, the marks of the divide when asked for. A further
-// block follows "Drains"; the figure then gives up the room both need.
+// general data and the results, the figure (with the lines of equal age when
+// asked for), the block "Drains" below it, and last, over the net, the marks
+// of the divide when asked for. A further block follows "Drains"; the figure
+// then gives up the room both need.
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide = false,
+                     const GeneralData& data, bool markDivide = false, bool isochrones = false,
                      const ReportBlock* below = nullptr);
 
 struct ReportResult {
@@ -106,6 +108,6 @@ struct ReportResult {
 // (printer or PDF file). A job that cannot start or fails is aborted and
 // reported, never left half-printed.
 ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false,
-                         const ReportBlock* below = nullptr);
+                         bool isochrones = false, const ReportBlock* below = nullptr);
 
 } // namespace brelloc

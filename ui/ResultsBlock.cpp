@@ -93,8 +93,10 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     const auto drainRows = DrainRows(none);
     const std::vector<QString> ratioLabels = Labels(ratioRows.data(), kResultRows);
     const std::vector<QString> drainLabels = Labels(drainRows.data(), kDrainRows);
+    const auto travelRows = TravelTimeRows(::brelloc::TravelTimes{});
+    const std::vector<QString> travelLabels = Labels(travelRows.data(), kTravelTimeRows);
     int labelWidth = 0;
-    for (const std::vector<QString>* labels : {&ratioLabels, &drainLabels})
+    for (const std::vector<QString>* labels : {&ratioLabels, &drainLabels, &travelLabels})
         for (const QString& label : *labels)
             labelWidth = std::max(labelWidth, metrics.horizontalAdvance(label));
     labelWidth += 2 * ResultsPageTable::kTextMargin;
@@ -144,6 +146,24 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     ValidityText->setPalette(white);
     ValidityText->setFocusPolicy(Qt::NoFocus);
     AddPage(QStringLiteral("Validity"), ValidityText);
+
+    // Travel times: each drain's median and mean travel time.
+    // Travel times: a page of their own, each drain's median and mean and
+    // below them the box that has Calculate draw the lines of equal age and
+    // the probe read ages. (The header has no room for a second box at the
+    // start-up width.)
+    auto* travelPage = new QWidget;
+    travelPage->setObjectName(QStringLiteral("TravelTimesPage"));
+    TravelTimesTable = new ResultsPageTable(travelLabels, widths_, travelPage);
+    TravelTimesTable->setObjectName(QStringLiteral("TravelTimesTable"));
+    TravelTimes = new QCheckBox(QStringLiteral("Travel times"), travelPage);
+    TravelTimes->setObjectName(QStringLiteral("TravelTimes"));
+    TravelTimes->setFocusPolicy(Qt::NoFocus);
+    TravelTimes->adjustSize();
+    TravelTimes->move(ResultsPageTable::kTextMargin,
+                      TravelTimesTable->height() + (ResultsPageTable::kRowHeight + 1 -
+                                                    TravelTimes->height()) / 2);
+    AddPage(QStringLiteral("Travel times"), travelPage);
 
     connect(PageSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int index) { ShowPage(index); });
@@ -232,6 +252,19 @@ int ResultsBlock::ColumnWidth(int col) const
 bool ResultsBlock::MarkDivideChecked() const
 {
     return MarkDivide->isChecked();
+}
+
+void ResultsBlock::ShowTravelTimes(const ::brelloc::TravelTimes& times)
+{
+    const auto rows = TravelTimeRows(times);
+    for (int row = 0; row < kTravelTimeRows; ++row)
+        TravelTimesTable->SetValues(row, QString::fromStdString(rows[row].first),
+                                    QString::fromStdString(rows[row].second));
+}
+
+bool ResultsBlock::TravelTimesChecked() const
+{
+    return TravelTimes->isChecked();
 }
 
 } // namespace brelloc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FlowResults.h"
+#include "TravelTimes.h"
 #include "ResultsPageTable.h"
 
 #include <QString>
@@ -37,10 +38,12 @@ public:
     static constexpr int kRowHeight = ResultsPageTable::kRowHeight;
     static constexpr int kRows = 4;
     static constexpr int kColumns = ResultsPageTable::kColumns;
-    enum Page { RatiosPage = 0, DrainsPage = 1, ValidityPage = 2 };
+    enum Page { RatiosPage = 0, DrainsPage = 1, ValidityPage = 2, TravelTimesPage = 3 };
 
     // Writes every page's values.
     void Show(const FlowResults& results);
+    // Writes the "Travel times" page: each drain's median and mean.
+    void ShowTravelTimes(const TravelTimes& times);
     // The text of a cell of the "Ratios" page: column 0 is the label, 1 and
     // 2 the values.
     QString Cell(int col, int row) const;
@@ -48,6 +51,8 @@ public:
     int ColumnWidth(int col) const;
     // Whether Calculate also marks the divide.
     bool MarkDivideChecked() const;
+    // Whether Calculate also draws the isochrones and the probe reads ages.
+    bool TravelTimesChecked() const;
 
     // The size every page is given, below the header.
     QSize PageSize() const;
@@ -67,6 +72,8 @@ public:
     QLabel* ResultsLabel = nullptr;
     QComboBox* PageSelector = nullptr;
     QCheckBox* MarkDivide = nullptr;
+    QCheckBox* TravelTimes = nullptr; // "Travel times", on its page below the rows
+    ResultsPageTable* TravelTimesTable = nullptr; // each drain's median and mean
     QToolButton* ResultsHelp = nullptr;
     ResultsPageTable* ResultsTable = nullptr; // the "Ratios" page
     ResultsPageTable* DrainsTable = nullptr;

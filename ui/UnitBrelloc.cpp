@@ -1,6 +1,7 @@
 #include "UnitBrelloc.h"
 
 #include "DivideMarks.h"
+#include "IsochroneOverlay.h"
 #include "FigureMenu.h"
 #include "HelpTexts.h"
 #include "KeyboardCommands.h"
@@ -484,6 +485,7 @@ void TFormBrelloc::ShowGeneralData()
     MainGrid->SetCell(1, RowSquares, Text(RowText(data_, RowSquares)));
     const FlowResults results = ComputeResults(data_);
     Results->Show(results);
+    Results->ShowTravelTimes(ComputeTravelTimes(data_));
     Site->ShowAnswers(results);
     ShowSitePages(results);
     probe_.emplace(data_);
@@ -557,6 +559,8 @@ void TFormBrelloc::SpeedButtonCalcClick()
         painter.setFont(plotFont);
         PainterCanvas canvas(painter);
         DrawScreenPlot(canvas, data_, layout.side);
+        if (Results->TravelTimesChecked())
+            DrawIsochrones(canvas, data_, ScreenFigureLayout(layout.side));
         if (Results->MarkDivideChecked())
             DrawDivideMarks(canvas, data_, ScreenFigureLayout(layout.side));
     }
@@ -590,7 +594,7 @@ void TFormBrelloc::SpeedButtonPrintClick()
     std::optional<ReportBlock> site;
     if (SiteInUse() && Site->Site())
         site = ReportBlock{"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))};
-    const ReportResult result = PrintReport(printer, data_, false, site ? &*site : nullptr);
+    const ReportResult result = PrintReport(printer, data_, false, false, site ? &*site : nullptr);
     if (!result.ok)
         showMessage_(this, MessageKind::Error, Text(result.error));
 }
@@ -706,12 +710,14 @@ void TFormBrelloc::ProbeAtWindowPoint(QPointF position)
         return;
     }
     const ModelPoint point = ScreenPlotMapping(data_, side).PixelCentre(column, row);
-    if (const std::optional<SiteValues>& site = Site->Site(); site && SiteInUse()) {
-        Notes->SetProbe(Text(SiteProbeReading(*site, {point.x * site->L_m, point.y * site->L_m},
-                                              probe_->At(point))));
-        return;
-    }
-    Notes->SetProbe(Text(ProbeReading(point, probe_->At(point))));
+    const std::optional<ProbeValues> values = probe_->At(point);
+    const std::optional<SiteValues>& site = Site->Site();
+    std::string reading = site && SiteInUse()
+                              ? SiteProbeReading(*site, {point.x * site->L_m, point.y * site->L_m}, values)
+                              : ProbeReading(point, values);
+    if (values && Results->TravelTimesChecked())
+        reading += TravelTimesReading(TravelTimesAt(data_, values->at));
+    Notes->SetProbe(Text(reading));
 }
 
 } // namespace brelloc

@@ -3,7 +3,10 @@
 #include "GeneralData.h"
 #include "PlotSink.h"
 
+#include <optional>
 #include <ostream>
+
+#include "FlowResults.h"
 
 namespace brelloc {
 
@@ -59,5 +62,24 @@ namespace brelloc {
 // its smallest x) for eta from 0 to depth and refining the best sample by
 // golden-section search.
 ModelPoint DrainInnerEndByScan(const GeneralData& data, bool left, double depth = 4.0);
+
+} // namespace brelloc
+
+namespace brelloc {
+
+// Travel time by Runge-Kutta (Dormand-Prince 5(4), adaptive) along the
+// specific discharge from the differences above: the particle moves in the
+// physical plane with dz/dt = q/k; its position is kept by its parameter
+// point, where the boundaries are the straight edges xi = 0 (the right
+// drain), xi = 1 (the left drain) and eta = 0 (the water table). Forward in
+// time until it reaches a drain, backward until it reaches the water table or
+// the left drain. The last step is shortened to land on the edge. Empty if it
+// does not arrive within maxTime.
+struct ReferenceArrival {
+    double time = 0.0;
+    ParameterPoint end;
+};
+std::optional<ReferenceArrival> TimeByRungeKutta(const GeneralData& data, ParameterPoint start,
+                                                 bool backward, double maxTime = 1e4);
 
 } // namespace brelloc

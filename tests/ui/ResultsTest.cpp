@@ -505,10 +505,11 @@ void ResultsTest::pagesChosenWithTheSelector()
 {
     ResultsBlock* block = form->Results;
     const QRect before = block->geometry();
-    QCOMPARE(block->PageCount(), 3);
+    QCOMPARE(block->PageCount(), 4);
     QCOMPARE(block->PageTitle(0), QStringLiteral("Ratios"));
     QCOMPARE(block->PageTitle(1), QStringLiteral("Drains"));
     QCOMPARE(block->PageTitle(2), QStringLiteral("Validity"));
+    QCOMPARE(block->PageTitle(3), QStringLiteral("Travel times"));
     QCOMPARE(block->PageSelector->focusPolicy(), Qt::NoFocus);
     // The selector, the check box and the help button share the header
     // without overlapping.
@@ -605,21 +606,21 @@ void ResultsTest::pagesAddedLaterTakeTheSamePlace()
 
     ResultsPageTable* site = block->AddTablePage(QStringLiteral("Site"), {QStringLiteral("Depth m"), QStringLiteral("Flow m3/d")});
     auto* note = new QLabel(QStringLiteral("a page of its own"));
-    const int noteIndex = block->AddPage(QStringLiteral("Travel times"), note);
-    QCOMPARE(block->PageCount(), 5);
-    QCOMPARE(noteIndex, 4);
-    QCOMPARE(block->PageAt(3), static_cast<QWidget*>(site));
-    QCOMPARE(block->PageTitle(4), QStringLiteral("Travel times"));
+    const int noteIndex = block->AddPage(QStringLiteral("More"), note);
+    QCOMPARE(block->PageCount(), 6);
+    QCOMPARE(noteIndex, 5);
+    QCOMPARE(block->PageAt(4), static_cast<QWidget*>(site));
+    QCOMPARE(block->PageTitle(5), QStringLiteral("More"));
     QVERIFY(!site->isVisible());
     QVERIFY(!note->isVisible());
     site->SetValues(1, QStringLiteral("12.500"), QString());
     QCOMPARE(site->Cell(1, 1), QStringLiteral("12.500"));
     QCOMPARE(site->ColumnWidth(0), block->ColumnWidth(0));
 
-    ChoosePage(3);
+    ChoosePage(4);
     QVERIFY(site->isVisible());
     QCOMPARE(site->pos(), QPoint(0, 23));
-    ChoosePage(4);
+    ChoosePage(5);
     QVERIFY(note->isVisible() && !site->isVisible());
     QCOMPARE(note->geometry(), QRect(QPoint(0, 23), block->PageSize()));
     QCOMPARE(block->PageSize(), QSize(block->width(), 77));

@@ -519,6 +519,63 @@ class ResultsTest(PageTest):
         self.assertEqual(probe.text, "")
 
 
+class TravelTimesTest(PageTest):
+    """The "Travel times" box: rows in the results, isochrones, the probe's ages."""
+
+    def native_travel_times(self, probes=()):
+        args = [EXPORTER, "--travel-times", "--results", "-"]
+        for x, y in probes:
+            args += ["--probe", f"{x!r},{y!r}"]
+        return json.loads(subprocess.run(args, check=True, capture_output=True).stdout)
+
+    def test_box_adds_rows_isochrones_and_ages(self):
+        box = self.by_id("TravelTimes")
+        self.assertFalse(box.is_selected())
+        self.assertEqual(box.find_element(By.XPATH, "..").text, "Travel times")
+        plain_rows = len(self.driver.find_elements(By.CSS_SELECTOR, "#ResultsGrid tr"))
+        self.click("TravelTimes")
+        self.assertTrue(box.is_selected())
+        # Clicking the box leaves the keyboard in the grid.
+        self.assertEqual(self.active_id(), "RowValue0")
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#ResultsGrid tr")
+        self.assertEqual(len(rows), plain_rows + 2)
+        native = self.native_travel_times()
+        expected = []
+        for drain, name in (("left", "Left drain"), ("right", "Right drain")):
+            d = native[f"travel_time_to_{drain}_drain"]
+            expected.append([f"{name} median, mean", "%.3f" % d["p50"], "%.3f" % d["mean"]])
+        shown = [[r.find_element(By.TAG_NAME, "th").text] +
+                 [cell.text for cell in r.find_elements(By.TAG_NAME, "td")] for r in rows[plain_rows:]]
+        self.assertEqual(shown, expected)
+
+        self.click("SpeedButtonCalc")
+        svg = self.driver.find_element(By.CSS_SELECTOR, "#Plot svg")
+        group = svg.find_element(By.CSS_SELECTOR, "g#isochrones")
+        self.assertGreater(len(group.find_elements(By.CSS_SELECTOR, "path[data-level]")), 5)
+        legend = " ".join(text.text for text in group.find_elements(By.TAG_NAME, "text"))
+        self.assertIn("Age, n L/k: 0.2 0.5 1 2 5", legend)
+
+        side = svg.size["width"]
+        probe = self.by_id("Probe")
+        ActionChains(self.driver).move_to_element_with_offset(svg, side // 20, side // 8).perform()
+        deadline = time.monotonic() + 5
+        while " age " not in probe.text:
+            self.assertLess(time.monotonic(), deadline, "no age in the reading: " + probe.text)
+            time.sleep(0.02)
+        x, y = float(probe.get_attribute("data-x")), float(probe.get_attribute("data-y"))
+        values = self.native_travel_times([(x, y)])["probes"][0]
+        source = {"water_table": " from the water table", "left_drain": " from the left drain"}
+        self.assertTrue(probe.text.endswith("  age %.3f%s  to drain %.3f (%s)  n L/k" % (
+            values["age"], source[values["source"]], values["time_to_drain"], values["drain"])),
+            probe.text)
+
+        # Unchecked: the rows go, and the next figure has no isochrones.
+        self.click("TravelTimes")
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#ResultsGrid tr")), plain_rows)
+        self.click("SpeedButtonCalc")
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Plot svg g#isochrones"), [])
+
+
 class HelpTest(PageTest):
     def dialog_text(self):
         return self.driver.execute_script("return document.getElementById('MessageText').textContent")
@@ -550,7 +607,7 @@ class KeyboardTest(PageTest):
         for _ in range(21):
             self.type_keys(Keys.TAB)
             seen.append(self.active_id())
-        for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)] + ["SiteCheck"]:
+        for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)] + ["TravelTimes", "SiteCheck"]:
             self.assertIn(name, seen)
         # Tab out of the row committed it.
         self.assertEqual(self.cell_texts()[0], "       0.400")

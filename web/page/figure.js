@@ -18,12 +18,14 @@
   // The whole figure as an element of the page. options.background false
   // leaves out the aqua square (the printed report has none); options.size
   // keeps the width and height of a file of its own; options.annotate adds
-  // the frame, ticks, title and legend.
+  // the frame, ticks, title and legend, options.isochrones the lines of equal
+  // age with their legend (group "isochrones").
   function build(model, options) {
     options = options || {};
     const text = model.figureSvg(options.size || SIDE, {
       annotate: options.annotate,
       markDivide: options.markDivide,
+      isochrones: options.isochrones,
       background: options.background === false ? null : colour('--plot', '#00ffff')
     });
     const parsed = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;

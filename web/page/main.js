@@ -13,15 +13,24 @@
     const probe = byId('Probe');
     const resultsGrid = byId('ResultsGrid');
     const validity = byId('Validity');
+    // Travel times: the box adds rows to the results, isochrones to the
+    // next figure and ages to the probe.
+    const travelTimes = byId('TravelTimes');
+    const travelTimesChecked = function () { return travelTimes.checked; };
+    travelTimes.addEventListener('mousedown', function (event) { event.preventDefault(); });
+    travelTimes.addEventListener('change', function () {
+      Brelloc.Results.show(resultsGrid, validity, model, travelTimes.checked);
+      probe.classList.toggle('with-times', travelTimes.checked);
+    });
 
     // After every commit: the figure goes, the results follow the values.
     function clearFigure() {
       plot.hidden = true;
       plot.replaceChildren(caption);
       Brelloc.Results.clearProbe(probe);
-      Brelloc.Results.show(resultsGrid, validity, model);
+      Brelloc.Results.show(resultsGrid, validity, model, travelTimes.checked);
     }
-    Brelloc.Results.attachProbe(plot, probe, model);
+    Brelloc.Results.attachProbe(plot, probe, model, travelTimesChecked);
 
     // A short note in the panel's free part, as the window shows one.
     let noteTimer = null;
@@ -39,7 +48,8 @@
 
     function calculate() {
       performance.mark('calculate-start');
-      const svg = Brelloc.Figure.build(model, { label: 'Flow net of the general data' });
+      const svg = Brelloc.Figure.build(model, { label: 'Flow net of the general data',
+                                                isochrones: travelTimes.checked });
       plot.replaceChildren(caption, svg);
       Brelloc.Results.notePlot(plot, model);
       plot.hidden = false;
@@ -83,6 +93,7 @@
 
     inputs.forEach(function (input) { input.disabled = false; });
     byId('FigureAnnotate').disabled = false;
+    travelTimes.disabled = false;
     inputs[0].focus();
     inputs[0].select();
     status.textContent = '';

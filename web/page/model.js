@@ -67,13 +67,14 @@
   };
 
   // The figure of the committed values as the exporter's SVG text: size
-  // pixels square, options.markDivide, options.annotate, and
-  // options.background, "#rrggbb" or none.
+  // pixels square, options.markDivide, options.annotate, options.isochrones
+  // (the lines of equal age) and options.background, "#rrggbb" or none.
   Model.prototype.figureSvg = function (size, options) {
     options = options || {};
     const background = options.background ? parseInt(options.background.slice(1), 16) : -1;
     return this.lastText(this.module._brelloc_figure_svg(size, options.markDivide ? 1 : 0,
-                                                         options.annotate ? 1 : 0, background));
+                                                         options.annotate ? 1 : 0, background,
+                                                         options.isochrones ? 1 : 0));
   };
 
   // The TikZ figure of the committed values, as bytes.
@@ -135,6 +136,39 @@
   // The flow at a model point as one line, or "outside the flow region".
   Model.prototype.probe = function (x, y) {
     return this.lastText(this.module._brelloc_probe(x, y));
+  };
+
+  // Travel times. The results' rows: [name, median, mean] per drain, in
+  // units of n L/k ("none", "infinite" as the window shows them).
+  Model.prototype.travelTimesTexts = function () {
+    return this.lastText(this.module._brelloc_travel_times_texts()).split('\n').slice(0, -1)
+      .map(function (line) { return line.split('\t'); });
+  };
+
+  // What the probe adds at a model point: age and time to drain ('' outside).
+  Model.prototype.probeTravelTimes = function (x, y) {
+    return this.lastText(this.module._brelloc_probe_travel_times(x, y));
+  };
+
+  // The lines of equal age: { lines: [{ level, points: [[x, y], ...] }],
+  // levels: [...] }.
+  Model.prototype.isochrones = function () {
+    const m = this.module;
+    const count = m._brelloc_isochrones();
+    const start = m._brelloc_isochrones_data() / 8;
+    const data = m.HEAPF64.slice(start, start + count);
+    const lines = [];
+    let i = 1;
+    for (let k = 0; k < data[0]; ++k) {
+      const level = data[i];
+      const n = data[i + 1];
+      const points = [];
+      for (let p = 0; p < n; ++p)
+        points.push([data[i + 2 + 2 * p], data[i + 3 + 2 * p]]);
+      lines.push({ level: level, points: points });
+      i += 2 + 2 * n;
+    }
+    return { lines: lines, levels: Array.from(data.slice(i)) };
   };
 
   // Resolves to a Model once the WebAssembly module is ready.

@@ -3,12 +3,13 @@
 (function (global) {
   'use strict';
 
-  // The rows as the desktop's pages have them (ratios, then drains), and the
+  // The rows as the desktop's pages have them (ratios, then drains; with
+  // travelTimes, each drain's median and mean travel time last), and the
   // sentence outside the valid range in the note under the table.
-  function show(table, note, model) {
+  function show(table, note, model, travelTimes) {
     const body = table.tBodies[0];
     body.replaceChildren();
-    model.resultsTexts().forEach(function (cells) {
+    const add = function (cells) {
       const row = body.insertRow();
       const name = document.createElement('th');
       name.scope = 'row';
@@ -16,7 +17,10 @@
       row.appendChild(name);
       row.insertCell().textContent = cells[1];
       row.insertCell().textContent = cells[2];
-    });
+    };
+    model.resultsTexts().forEach(add);
+    if (travelTimes)
+      model.travelTimesTexts().forEach(add);
     const validity = model.validityText();
     note.textContent = validity;
     note.hidden = validity === '';
@@ -37,7 +41,8 @@
   }
 
   // Follows the pointer over the figure, at most once a frame.
-  function attachProbe(plot, line, model) {
+  // travelTimes() says whether the reading adds the age and time to drain.
+  function attachProbe(plot, line, model, travelTimes) {
     let pending = null;
     function update() {
       const event = pending;
@@ -48,7 +53,10 @@
       const point = global.Brelloc.Figure.modelPoint(svg, event.clientX, event.clientY, model.xmax());
       if (!point)
         return;
-      line.textContent = model.probe(point.x, point.y);
+      let text = model.probe(point.x, point.y);
+      if (travelTimes && travelTimes())
+        text += model.probeTravelTimes(point.x, point.y);
+      line.textContent = text;
       // The exact point probed, for whoever wants more than three decimals.
       line.dataset.x = String(point.x);
       line.dataset.y = String(point.y);

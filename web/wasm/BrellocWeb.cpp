@@ -11,12 +11,13 @@
 #include "NumberFormat.h"
 #include "PicTeXWriter.h"
 #include "PrintedReport.h"
+#include "Isochrones.h"
 #include "ReadingWarning.h"
 #include "ResultTexts.h"
 #include "ResultsJson.h"
-#include "ResultTexts.h"
 #include "SiteResults.h"
 #include "SiteUnits.h"
+#include "TravelTimes.h"
 #include "TextStream.h"
 
 #include <emscripten/emscripten.h>
@@ -93,6 +94,8 @@ private:
 };
 
 std::vector<double> trace;
+// The last isochrones handed to the page.
+std::vector<double> isochroneData;
 
 // Collects the texts of the printed report in the order the report writes
 // them; lines and fonts are the page's own business.
@@ -173,12 +176,13 @@ EMSCRIPTEN_KEEPALIVE const double* brelloc_trace_data()
 // with markDivide and annotate as the exporter's options. Its length is
 // brelloc_text_length.
 EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, int annotate,
-                                                    int background)
+                                                    int background, int isochrones)
 {
     FigureSvgOptions options;
     options.size = size;
     options.markDivide = markDivide != 0;
     options.annotate = annotate != 0;
+    options.isochrones = isochrones != 0;
     if (background < 0) {
         options.background.clear();
     } else {
@@ -278,6 +282,56 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_probe(double x, double y)
     const ModelPoint point{x, y};
     return Handed(ProbeReading(point, probe->At(point)));
 }
+
+// --- Travel times ---------------------------------------------------------
+// The results' travel-time rows: one line per drain, its name, a tab, the
+// median and the mean (units of n L/k) separated by a tab ("none" for a
+// drain without recharge, "infinite" for an infinite mean).
+EMSCRIPTEN_KEEPALIVE const char* brelloc_travel_times_texts()
+{
+    std::string lines;
+    for (const ResultRow& row : TravelTimeRows(ComputeTravelTimes(data)))
+        lines += std::string(row.label) + '\t' + row.first + '\t' + row.second + '\n';
+    return Handed(lines);
+}
+
+// What the probe adds at a model point: its age and time to drain, as the
+// window's reading gives them; empty outside the flow region.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_probe_travel_times(double x, double y)
+{
+    if (!probe)
+        probe = std::make_unique<FlowProbe>(data);
+    const std::optional<ProbeValues> values = probe->At(ModelPoint{x, y});
+    return Handed(values ? TravelTimesReading(TravelTimesAt(data, values->at)) : std::string());
+}
+
+// The isochrones of the committed values: records of the level, the number
+// of points n and n x, y pairs, one line after the other, then the levels
+// drawn; returns the number of doubles (brelloc_isochrones_data points at
+// them).
+EMSCRIPTEN_KEEPALIVE int brelloc_isochrones()
+{
+    const Isochrones isochrones = ComputeIsochrones(data);
+    isochroneData.clear();
+    isochroneData.push_back(double(isochrones.lines.size()));
+    for (const IsochroneLine& line : isochrones.lines) {
+        isochroneData.push_back(line.level);
+        isochroneData.push_back(double(line.points.size()));
+        for (const ModelPoint& p : line.points) {
+            isochroneData.push_back(p.x);
+            isochroneData.push_back(p.y);
+        }
+    }
+    for (double level : isochrones.levels)
+        isochroneData.push_back(level);
+    return int(isochroneData.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const double* brelloc_isochrones_data()
+{
+    return isochroneData.data();
+}
+// --- end of travel times ---------------------------------------------------
 
 } // extern "C"
 

@@ -1,0 +1,64 @@
+#include "IsochroneOverlay.h"
+
+#include "FlowNetTracer.h"
+#include "NumberFormat.h"
+
+#include <cmath>
+
+namespace brelloc {
+
+std::string IsochroneLevelText(double level)
+{
+    return FormatShortest(level);
+}
+
+void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout,
+                    const Isochrones& isochrones)
+{
+    if (layout.side <= 0 || isochrones.lines.empty())
+        return;
+    const CanvasSink map(canvas, layout.OriginX(), layout.OriginY(), layout.Scale(data));
+    canvas.SetPenColor(kIsochroneColor);
+    for (const IsochroneLine& line : isochrones.lines) {
+        bool penDown = false;
+        for (const ModelPoint& p : line.points) {
+            if (!WindowTest(data, p)) {
+                penDown = false;
+                continue;
+            }
+            const int x = map.PixelX(p.x);
+            const int y = map.PixelY(p.y);
+            if (penDown)
+                canvas.LineTo(x, y);
+            else
+                canvas.MoveTo(x, y);
+            penDown = true;
+        }
+    }
+    // The legend: the levels in one line under a short title, in the
+    // square's top left corner, which the window leaves free, with a short
+    // stroke of the lines' colour after the title. Drawn after the lines, so
+    // that the SVG's group of the isochrones, which runs from their colour's
+    // first element to its last, takes in its texts (drawn in black).
+    std::string levels;
+    for (double level : isochrones.levels)
+        levels += (levels.empty() ? "" : " ") + IsochroneLevelText(level);
+    const int margin = layout.side / 100 + 1;
+    const int left = layout.left + margin;
+    const int top = layout.top + margin;
+    const std::string title = "Age, n L/k:";
+    const int height = canvas.TextHeight("W");
+    canvas.TextOut(left, top + height, levels);
+    canvas.TextOut(left, top, title);
+    const int keyX = left + canvas.TextWidth(title) + height / 2;
+    canvas.MoveTo(keyX, top + height / 2);
+    canvas.LineTo(keyX + 2 * height, top + height / 2);
+    canvas.SetPenColor(kBlack);
+}
+
+void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout)
+{
+    DrawIsochrones(canvas, data, layout, ComputeIsochrones(data));
+}
+
+} // namespace brelloc

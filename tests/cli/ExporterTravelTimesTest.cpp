@@ -1,0 +1,217 @@
+// The exporter's travel times, written by the built program and read back
+// with Qt's JSON reader; the probe's times against a particle moved by
+// Runge-Kutta steps along the specific discharge.
+#include "../model/BruteForceFlow.h"
+#include "FlowProbe.h"
+#include "ResultWarnings.h"
+#include "TravelTimes.h"
+
+#include "ProgramRun.h"
+#include "TempFolder.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace brelloc {
+namespace {
+
+using test::Export;
+using test::ProgramRun;
+using test::TempFolder;
+
+QJsonObject ParseResults(const std::string& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text.data(), int(text.size())));
+    EXPECT_TRUE(document.isObject()) << text;
+    return document.object();
+}
+
+void ExpectDistribution(const QJsonValue& value, const std::optional<TravelTimeDistribution>& d,
+                        const char* what)
+{
+    SCOPED_TRACE(what);
+    if (!d) {
+        EXPECT_TRUE(value.isNull());
+        return;
+    }
+    ASSERT_TRUE(value.isObject());
+    const QJsonObject object = value.toObject();
+    EXPECT_EQ(object.keys(), (QStringList{"mean", "p05", "p25", "p50", "p75", "p95"}));
+    if (d->mean)
+        EXPECT_EQ(object["mean"].toDouble(), *d->mean);
+    else
+        EXPECT_TRUE(object["mean"].isNull());
+    EXPECT_EQ(object["p05"].toDouble(), d->p05);
+    EXPECT_EQ(object["p25"].toDouble(), d->p25);
+    EXPECT_EQ(object["p50"].toDouble(), d->p50);
+    EXPECT_EQ(object["p75"].toDouble(), d->p75);
+    EXPECT_EQ(object["p95"].toDouble(), d->p95);
+}
+
+TEST(ExporterTravelTimes, DistributionsAndTheProbesTimes)
+{
+    TempFolder folder;
+    const ProgramRun run = Export(folder, {"--travel-times", "--results", "-", "--probe", "0.5,-0.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const QJsonObject json = ParseResults(run.out);
+    const GeneralData data = With({0.2, 0.5});
+    const TravelTimes times = ComputeTravelTimes(data);
+    ExpectDistribution(json["travel_time_to_left_drain"], times.toLeftDrain, "left");
+    ExpectDistribution(json["travel_time_to_right_drain"], times.toRightDrain, "right");
+    EXPECT_EQ(json["warnings"].toArray().size(), 0);
+
+    const QJsonObject probe = json["probes"].toArray()[0].toObject();
+    const ParameterPoint at = ProbeAt(data, {0.5, -0.5})->at;
+    EXPECT_NEAR(probe["age"].toDouble(), TimeByRungeKutta(data, at, true)->time,
+                1e-6 * probe["age"].toDouble());
+    EXPECT_NEAR(probe["time_to_drain"].toDouble(), TimeByRungeKutta(data, at, false)->time,
+                1e-6 * probe["time_to_drain"].toDouble());
+    EXPECT_EQ(probe["source"].toString(), "water_table");
+    EXPECT_EQ(probe["drain"].toString(), "right");
+    // The new keys follow the probe's own values.
+    const std::string& out = run.out;
+    EXPECT_LT(out.find("\"specific_discharge\""), out.find("\"age\""));
+    EXPECT_LT(out.find("\"age\""), out.find("\"source\""));
+    EXPECT_LT(out.find("\"source\""), out.find("\"time_to_drain\""));
+    EXPECT_LT(out.find("\"time_to_drain\""), out.find("\"drain\""));
+    EXPECT_LT(out.find("\"infiltration_to_right_drain\""), out.find("\"travel_time_to_left_drain\""));
+}
+
+// H/L 0: both means infinite, said in the results and on stderr; under the
+// divide the water never arrives, its time to drain and drain null alone.
+TEST(ExporterTravelTimes, InfiniteMeansAndTheDividingLineAreNull)
+{
+    TempFolder folder;
+    const ProgramRun run = Export(folder, {"--hl", "0", "--nk", "0.8", "--travel-times",
+                                           "--results", "-", "--probe", "0.5,-1",
+                                           "--probe", "0.5,5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(std::string("warning: ") + kInfiniteMeansSentence), std::string::npos)
+        << run.err;
+    const QJsonObject json = ParseResults(run.out);
+    const QJsonArray warnings = json["warnings"].toArray();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].toString().toStdString(), kInfiniteMeansSentence);
+    for (const char* key : {"travel_time_to_left_drain", "travel_time_to_right_drain"}) {
+        SCOPED_TRACE(key);
+        const QJsonObject d = json[key].toObject();
+        EXPECT_TRUE(d["mean"].isNull());
+        EXPECT_GT(d["p95"].toDouble(), d["p05"].toDouble());
+    }
+    const QJsonArray probes = json["probes"].toArray();
+    const QJsonObject under = probes[0].toObject();
+    EXPECT_GT(under["age"].toDouble(), 0.0);
+    EXPECT_EQ(under["source"].toString(), "water_table");
+    EXPECT_TRUE(under["time_to_drain"].isNull());
+    EXPECT_TRUE(under["drain"].isNull());
+    EXPECT_TRUE(probes[1].isNull());
+}
+
+// Outside the valid range every travel time is null and the validity
+// sentence says why.
+TEST(ExporterTravelTimes, OutsideTheValidRangeEveryTimeIsNull)
+{
+    TempFolder folder;
+    const ProgramRun run = Export(folder, {"--nk", "1.2", "--travel-times", "--results", "-",
+                                           "--probe", "0.5,-0.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject json = ParseResults(run.out);
+    EXPECT_TRUE(json["travel_time_to_left_drain"].isNull());
+    EXPECT_TRUE(json["travel_time_to_right_drain"].isNull());
+    ASSERT_EQ(json["warnings"].toArray().size(), 1);
+    EXPECT_EQ(json["warnings"].toArray()[0].toString().toStdString(), kValidRangeSentence);
+    const QJsonValue probe = json["probes"].toArray()[0];
+    if (probe.isObject()) {
+        for (const char* key : {"age", "source", "time_to_drain", "drain"})
+            EXPECT_TRUE(probe.toObject()[key].isNull()) << key;
+    }
+}
+
+// Without the option the results are as before.
+TEST(ExporterTravelTimes, WithoutTheOptionNothingIsAdded)
+{
+    TempFolder folder;
+    const ProgramRun run = Export(folder, {"--results", "-", "--probe", "0.5,-0.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* key : {"travel_time", "\"age\"", "time_to_drain", "\"drain\""})
+        EXPECT_EQ(run.out.find(key), std::string::npos) << key;
+}
+
+TEST(ExporterTravelTimes, CommandLineMistakes)
+{
+    struct Mistake {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Mistake mistakes[] = {
+        {{"--travel-times", "--pictex", "-"}, "--travel-times adds to the results"},
+        {{"--isochrones", "--results", "-"}, "--isochrones draws on the figure"},
+        {{"--porosity", "0.3", "--travel-times", "--results", "-"},
+         "--porosity turns the travel times into days and needs the site values"},
+        {{"--porosity", "0", "--results", "-"}, "--porosity \"0\": give the effective porosity"},
+        {{"--porosity", "1.5", "--results", "-"}, "--porosity \"1.5\""},
+        {{"--porosity", "abc", "--results", "-"}, "--porosity \"abc\""},
+        {{"--travel-times=yes", "--results", "-"}, "option --travel-times takes no value"},
+    };
+    for (const Mistake& mistake : mistakes) {
+        TempFolder folder;
+        const ProgramRun run = Export(folder, mistake.args);
+        EXPECT_EQ(run.exitCode, 2) << mistake.message;
+        EXPECT_NE(run.err.find(mistake.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// --isochrones draws the lines of equal age in their own group of the SVG and
+// in their colour on the PNG; without it the figures are as before.
+TEST(ExporterTravelTimes, IsochronesOnTheFigures)
+{
+    TempFolder folder;
+    const std::string with = folder.Path() + "/with";
+    const std::string without = folder.Path() + "/without";
+    ASSERT_EQ(Export(folder, {"--isochrones", "--svg", with + ".svg", "--png", with + ".png",
+                              "--size", "400"}).exitCode, 0);
+    ASSERT_EQ(Export(folder, {"--svg", without + ".svg", "--png", without + ".png", "--size",
+                              "400"}).exitCode, 0);
+
+    const std::string svg = test::ReadWholeFile(with + ".svg");
+    const std::size_t group = svg.find("<g id=\"isochrones\"");
+    ASSERT_NE(group, std::string::npos);
+    // Every element in their colour lies inside the group, which holds lines.
+    const std::size_t groupEnd = svg.find("</g>\n</g>", group);
+    ASSERT_NE(groupEnd, std::string::npos);
+    EXPECT_GT(svg.find("#0050c8"), group);
+    EXPECT_LT(svg.rfind("#0050c8"), groupEnd);
+    const std::string inside = svg.substr(group, groupEnd - group);
+    EXPECT_NE(inside.find("<path data-level="), std::string::npos);
+    EXPECT_NE(inside.find("Age, n L/k:"), std::string::npos);
+
+    const std::string plain = test::ReadWholeFile(without + ".svg");
+    EXPECT_EQ(plain.find("isochrones"), std::string::npos);
+    EXPECT_EQ(plain.find("#0050c8"), std::string::npos);
+
+    auto blue = [](const std::string& path) {
+        const QImage image(QString::fromStdString(path));
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == QColor(0x00, 0x50, 0xC8).rgb();
+        return count;
+    };
+    EXPECT_GT(blue(with + ".png"), 200);
+    EXPECT_EQ(blue(without + ".png"), 0);
+}
+
+} // namespace
+} // namespace brelloc

@@ -1,0 +1,214 @@
+// The window's travel times: the "Travel times" box beside "Mark the divide",
+// the isochrones Calculate draws with it, and the probe's ages, driven as a
+// user drives them.
+#include "FlowProbe.h"
+#include "ResultTexts.h"
+#include "ResultsBlock.h"
+#include "ScreenPlot.h"
+#include "TravelTimes.h"
+#include "UnitBrelloc.h"
+#include "PanelNotes.h"
+#include "ResultsPageTable.h"
+#include "StringGrid.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+
+using namespace brelloc;
+
+class TravelTimesWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void boxAndRowsOnTheirPage();
+    void calculateDrawsIsochronesOnlyWhenChecked();
+    void probeAddsAgeAndTimeToDrain();
+    void readingTexts();
+
+private:
+    void ShowTravelTimesPage();
+    std::unique_ptr<TFormBrelloc> form;
+};
+
+void TravelTimesWindowTest::init()
+{
+    form = std::make_unique<TFormBrelloc>();
+    form->SetMessagePresenter([](QWidget*, MessageKind, const QString&) {});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void TravelTimesWindowTest::cleanup()
+{
+    form.reset();
+}
+
+void TravelTimesWindowTest::ShowTravelTimesPage()
+{
+    form->Results->ShowPage(ResultsBlock::TravelTimesPage);
+    QVERIFY(form->Results->TravelTimes->isVisible());
+}
+
+// The "Travel times" page: each drain's median and mean, and the box below
+// them.
+void TravelTimesWindowTest::boxAndRowsOnTheirPage()
+{
+    ResultsBlock* block = form->Results;
+    QCOMPARE(block->PageTitle(ResultsBlock::TravelTimesPage), QStringLiteral("Travel times"));
+    QCOMPARE(block->TravelTimes->text(), QStringLiteral("Travel times"));
+    QVERIFY(!block->TravelTimes->isChecked());
+    QCOMPARE(block->TravelTimes->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!block->TravelTimes->isVisible());
+    ShowTravelTimesPage();
+    QWidget* page = block->PageAt(ResultsBlock::TravelTimesPage);
+    QVERIFY(page->rect().contains(block->TravelTimes->geometry()));
+    QVERIFY(block->TravelTimes->y() >= block->TravelTimesTable->height());
+
+    GeneralData data;
+    InitDefaults(data);
+    UpdateDerived(data);
+    const auto rows = TravelTimeRows(ComputeTravelTimes(data));
+    for (int row = 0; row < kTravelTimeRows; ++row) {
+        QCOMPARE(block->TravelTimesTable->Cell(0, row), QString::fromLatin1(rows[row].label));
+        QCOMPARE(block->TravelTimesTable->Cell(1, row), QString::fromStdString(rows[row].first));
+        QCOMPARE(block->TravelTimesTable->Cell(2, row), QString::fromStdString(rows[row].second));
+    }
+    QCOMPARE(block->TravelTimesTable->Cell(1, 1), QStringLiteral("0.884"));
+    QCOMPARE(block->TravelTimesTable->Cell(2, 1), QStringLiteral("7.136"));
+
+    // They follow every commit: H/L 0, infinite means.
+    form->MainGrid->Editor()->selectAll();
+    QTest::keyClicks(form->MainGrid->Editor(), "0");
+    QTest::keyClick(form->MainGrid->Editor(), Qt::Key_Return);
+    QCOMPARE(block->TravelTimesTable->Cell(2, 0), QStringLiteral("infinite"));
+    QCOMPARE(block->TravelTimesTable->Cell(2, 1), QStringLiteral("infinite"));
+}
+
+void TravelTimesWindowTest::calculateDrawsIsochronesOnlyWhenChecked()
+{
+    const auto bluePixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == qRgb(0x00, 0x50, 0xC8);
+        return count;
+    };
+    QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+    const QImage plain = form->ShownPlot().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(bluePixels(plain), 0);
+
+    ShowTravelTimesPage();
+    QTest::mouseClick(form->Results->TravelTimes, Qt::LeftButton);
+    QVERIFY(form->Results->TravelTimesChecked());
+    QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+    const QImage drawn = form->ShownPlot().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(bluePixels(drawn) > 500);
+    // The legend in the square's top left corner: black text on the white
+    // ground there, which the plain net leaves white.
+    int legendInk = 0;
+    for (int y = 0; y < drawn.height() / 20; ++y)
+        for (int x = 0; x < drawn.width() / 4; ++x)
+            legendInk += drawn.pixel(x, y) != plain.pixel(x, y);
+    QVERIFY(legendInk > 30);
+
+    QTest::mouseClick(form->Results->TravelTimes, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+    QCOMPARE(form->ShownPlot().convertToFormat(QImage::Format_RGB32), plain);
+}
+
+void TravelTimesWindowTest::probeAddsAgeAndTimeToDrain()
+{
+    ShowTravelTimesPage();
+    QTest::mouseClick(form->Results->TravelTimes, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+    const int side = form->ShownPlot().width();
+    const qreal ratio = form->ShownPlot().devicePixelRatio();
+    const GeneralData& data = form->Data();
+    const FigureMapping mapping = ScreenPlotMapping(data, side);
+    const int column = mapping.PixelX(0.5);
+    const int row = mapping.PixelY(-0.5);
+    const QPoint at = form->ShownPlotPosition();
+    const QPoint mouse(qRound((at.x() + column + 0.5) / ratio), qRound((at.y() + row + 0.5) / ratio));
+    QTest::mouseMove(form.get(), mouse);
+    const int c = static_cast<int>(std::floor(mouse.x() * ratio)) - at.x();
+    const int r = static_cast<int>(std::floor(mouse.y() * ratio)) - at.y();
+    const ModelPoint point = mapping.PixelCentre(c, r);
+    const std::optional<ProbeValues> values = ProbeAt(data, point);
+    QVERIFY(values);
+    const PointTravelTimes times = TravelTimesAt(data, values->at);
+    QVERIFY(times.age && times.timeToDrain);
+    const QString reading = form->Notes->Probe();
+    QCOMPARE(reading, QString::fromStdString(ProbeReading(point, values) + TravelTimesReading(times)));
+    QVERIFY(reading.contains(QStringLiteral("  age ")));
+    QVERIFY(reading.contains(QStringLiteral(" from the water table  to drain ")));
+    QVERIFY(reading.contains(QStringLiteral("(right)  n L/k")));
+
+    // Unchecked, the reading is the flow alone.
+    QTest::mouseClick(form->Results->TravelTimes, Qt::LeftButton);
+    QTest::mouseMove(form.get(), mouse + QPoint(1, 0));
+    QTest::mouseMove(form.get(), mouse);
+    QVERIFY(!form->Notes->Probe().contains(QStringLiteral("age")));
+}
+
+void TravelTimesWindowTest::readingTexts()
+{
+    PointTravelTimes both;
+    both.age = 5.2408;
+    both.source = WaterSource::WaterTable;
+    both.timeToDrain = 11.4283;
+    both.drain = Drain::Right;
+    QCOMPARE(QString::fromStdString(TravelTimesReading(both)),
+             QStringLiteral("  age 5.241 from the water table  to drain 11.428 (right)  n L/k"));
+    PointTravelTimes divide = both;
+    divide.timeToDrain.reset();
+    divide.drain = Drain::None;
+    QCOMPARE(QString::fromStdString(TravelTimesReading(divide)),
+             QStringLiteral("  age 5.241 from the water table  to drain infinite  n L/k"));
+    PointTravelTimes fed;
+    fed.age = 0.0;
+    fed.source = WaterSource::LeftDrain;
+    fed.timeToDrain = 2.5;
+    fed.drain = Drain::Right;
+    QCOMPARE(QString::fromStdString(TravelTimesReading(fed)),
+             QStringLiteral("  age 0.000 from the left drain  to drain 2.500 (right)  n L/k"));
+    QCOMPARE(QString::fromStdString(TravelTimesReading(PointTravelTimes{})),
+             QStringLiteral("  age none  to drain none  n L/k"));
+
+    // The results' rows: median and mean per drain.
+    const auto rows = [](double hl, double nk) {
+        GeneralData data;
+        InitDefaults(data);
+        data.HL = hl;
+        data.NK = nk;
+        UpdateDerived(data);
+        return TravelTimeRows(ComputeTravelTimes(data));
+    };
+    const auto startUp = rows(0.2, 0.5);
+    QCOMPARE(QString(startUp[0].label), QStringLiteral("Left drain median, mean"));
+    QCOMPARE(QString::fromStdString(startUp[0].first), QStringLiteral("0.169"));
+    QCOMPARE(QString::fromStdString(startUp[0].second), QStringLiteral("0.367"));
+    QCOMPARE(QString(startUp[1].label), QStringLiteral("Right drain median, mean"));
+    QCOMPARE(QString::fromStdString(startUp[1].first), QStringLiteral("0.884"));
+    QCOMPARE(QString::fromStdString(startUp[1].second), QStringLiteral("7.136"));
+    const auto level = rows(0.0, 0.4);
+    QCOMPARE(QString::fromStdString(level[0].second), QStringLiteral("infinite"));
+    QCOMPARE(QString::fromStdString(level[1].second), QStringLiteral("infinite"));
+    const auto noDivide = rows(1.0, 0.5);
+    QCOMPARE(QString::fromStdString(noDivide[0].first), QStringLiteral("none"));
+    QCOMPARE(QString::fromStdString(noDivide[0].second), QString());
+    QCOMPARE(QString::fromStdString(noDivide[1].first), QStringLiteral("0.906"));
+}
+
+QTEST_MAIN(TravelTimesWindowTest)
+#include "TravelTimesWindowTest.moc"
