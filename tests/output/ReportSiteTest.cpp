@@ -47,7 +47,7 @@ TEST(ReportSiteTest, SiteBlockBelowTheFigureOnOnePage)
     const QString without = dir.filePath("plain.pdf");
     for (const auto& [path, below] : {std::pair{withSite, &block}, std::pair{without, (const ReportBlock*)nullptr}}) {
         const ExportResult result = WriteReportPdf(data, path.toStdString(), QPageSize(QPageSize::A4),
-                                                   QPageLayout::Portrait, false, below);
+                                                   QPageLayout::Portrait, false, false, below);
         ASSERT_TRUE(result.ok) << result.error;
     }
     QProcess info;
@@ -79,9 +79,9 @@ TEST(ReportSiteTest, SiteBlockBelowTheFigureOnOnePage)
     const QString across = dir.filePath("across.pdf");
     const QString acrossPlain = dir.filePath("across-plain.pdf");
     ASSERT_TRUE(WriteReportPdf(data, across.toStdString(), QPageSize(QPageSize::A4),
-                               QPageLayout::Landscape, false, &block).ok);
+                               QPageLayout::Landscape, false, false, &block).ok);
     ASSERT_TRUE(WriteReportPdf(data, acrossPlain.toStdString(), QPageSize(QPageSize::A4),
-                               QPageLayout::Landscape, false, nullptr).ok);
+                               QPageLayout::Landscape, false, false, nullptr).ok);
     EXPECT_LT(WordTop(across, "x"), WordTop(acrossPlain, "x"));
     const double lastLine = WordTop(across, "right");
     EXPECT_GT(lastLine, WordTop(across, "Site"));
