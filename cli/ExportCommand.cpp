@@ -11,6 +11,7 @@
 #include "ResultWarnings.h"
 #include "ResultsJson.h"
 #include "SafeFileWriter.h"
+#include "SiteJson.h"
 #include "StandardDescriptors.h"
 
 #include <cmath>
@@ -41,6 +42,11 @@ TexFigureText FigureText(const ExportOptions& options)
 
 std::string Results(const GeneralData& data, const ExportOptions& options)
 {
+    if (options.site.values) {
+        return SiteResultsJson(data, *options.site.values,
+                               options.probing ? std::optional(options.probes) : std::nullopt,
+                               options.travelTimes);
+    }
     return options.probing ? ResultsJson(data, options.probes, options.travelTimes)
                            : ResultsJson(data, std::nullopt, options.travelTimes);
 }
@@ -145,6 +151,8 @@ int RunExport(const ExportOptions& options, std::FILE* out, std::FILE* err,
     InitDefaults(data);
     for (const std::string& warning : ApplyValueOptions(data, options.values))
         std::fprintf(err, "%s\n", warning.c_str());
+    if (options.site.values)
+        data = WithSiteRatios(data, *options.site.values); // the ratios at full precision
     // The outputs then hold the boundaries alone.
     if (HasNoFlow(data))
         std::fprintf(err, "brelloc-export: warning: %s\n", kNoFlowMessage);

@@ -140,7 +140,7 @@ std::string GivenTwice(const std::string& earlier, const std::string& later)
 
 // What an option sets; the usage lists them in the same groups.
 enum class OptionRole {
-    Value, Output, Probe, PageSize, FigureSize, Landscape, MarkDivide, Help, Version,
+    Value, Output, Probe, Site, PageSize, FigureSize, Landscape, MarkDivide, Help, Version,
     // --- figures for papers and the net as data
     Annotate, Label, Caption,
     // Travel times
@@ -184,6 +184,11 @@ constexpr OptionEntry kOptions[] = {
     {"--travel-times", OptionRole::TravelTimes},
     {"--isochrones", OptionRole::Isochrones},
     {"--porosity", OptionRole::Porosity},
+    // Site values: row is the place in SiteOptions::texts.
+    {"--H", OptionRole::Site, 0},
+    {"--L", OptionRole::Site, 1},
+    {"--N", OptionRole::Site, 2},
+    {"--k", OptionRole::Site, 3},
 };
 
 struct PaperName {
@@ -418,13 +423,23 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
             break;
         case OptionRole::Probe: {
             const std::optional<ModelPoint> point = ReadProbe(*value);
-            if (!point)
-                return fail("--probe \"" + ShownText(*value) +
-                            "\": give the point as X,Y, two numbers in units of L, such as 0.5,-1");
-            options.probes.push_back(*point);
+            options.site.probeTexts.push_back(*value);
             options.probing = true;
+            if (point) {
+                options.probes.push_back(*point);
+            } else if (MayCarryUnits(*value)) {
+                // Perhaps in metres: read once the site is known.
+                options.probes.push_back({});
+                if (!options.site.probeError)
+                    options.site.probeError = ProbeShapeError(ShownText(*value), false);
+            } else {
+                return fail(ProbeShapeError(ShownText(*value), false));
+            }
             break;
         }
+        case OptionRole::Site:
+            options.site.texts[static_cast<std::size_t>(entry->row)] = *value;
+            break;
         case OptionRole::PageSize: {
             const std::optional<PaperSize> paper = ReadPaper(*value);
             if (!paper)
@@ -464,6 +479,12 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
             break;
         }
     }
+    const bool ratiosGiven = std::any_of(
+        options.values.begin(), options.values.end(),
+        [](const ValueOption& value) { return value.row == RowHL || value.row == RowNK; });
+    const std::string siteError = FinishSiteOptions(options.site, ratiosGiven, options.probes);
+    if (!siteError.empty())
+        return fail(siteError);
     if (!options.help && !options.version && options.outputs.empty())
         return fail("nothing to write: give an output such as --pictex FILE");
     const bool results = std::any_of(options.outputs.begin(), options.outputs.end(),
@@ -525,6 +546,15 @@ std::string ExportUsage()
            "  --xmax TEXT        Xmax/L, half the size of the figure window, at least 1 (3)\n"
            "  --squares TEXT     number of squares between the drains, 2 to 20 (10)\n"
            "\n"
+           "Site values, all four together in place of --hl and --nk (the results then\n"
+           "add a \"site\" block in metres and m3/day per metre of drain):\n"
+           "  --H LENGTH         height of the left drain over the right one, such as 2m\n"
+           "  --L LENGTH         distance between the drains, such as 20m\n"
+           "  --N RATE           recharge, such as 1mm/d\n"
+           "  --k RATE           permeability, such as 0.5m/d\n"
+           "                     lengths in m, cm, mm, ft, in; rates in m/s, cm/s, m/day\n"
+           "                     (m/d), mm/day (mm/d), mm/yr, ft/day (ft/d), in/yr\n"
+           "\n"
            "Outputs (at least one, each to its own file, written in the order given):\n"
            "  --pictex FILE      LaTeX figure with a PicTeX picture of the flow net;\n"
            "                     FILE - writes it to standard output\n"
@@ -556,6 +586,8 @@ std::string ExportUsage()
            "                     (TeX's special characters are escaped)\n"
            "  --probe X,Y        add the head, pressure head, stream function and specific\n"
            "                     discharge at the point (X, Y) to the results (repeatable;\n"
+           "                     null for a point outside the flow region; with site\n"
+           "                     values X and Y may carry a length unit: 10m,-5m)\n"
            "                     null for a point outside the flow region)\n"
            "  --travel-times     add each drain's travel-time distribution of the recharge\n"
            "                     (mean and quantiles) to the results, and each probe's age,\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlotSink.h"
+#include "SiteOptions.h"
 
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ struct ExportOptions {
     std::optional<double> porosity;
     // --- end of travel times -----------------------------------------------
 
+    // Site values (--H, --L, --N, --k): all four or none; with them H/L and
+    // N/k are the ratios they give, and --probe may carry length units.
+    SiteOptions site;
+
     // Whether an output needs Qt's rendering (and so a QGuiApplication).
     bool NeedsRendering() const;
 };
@@ -86,7 +91,9 @@ struct ParsedOptions {
 // links followed, for new ones; standard output against the regular file it
 // goes to). Values quoted in errors are cut after 40 characters and escaped. --probe X,Y takes two finite numbers with a full stop as decimal
 // point and needs --results; --mark-divide needs an SVG, PNG or report
-// output to mark.
+// output to mark. --H LENGTH --L LENGTH --N RATE --k RATE give the site
+// (all four, each with its unit, without --hl and --nk); probes may then be
+// given in length units ("10m,-5m") and are stored in units of L.
 ParsedOptions ParseExportOptions(const std::vector<std::string>& args);
 
 std::string ExportUsage();

@@ -1,6 +1,8 @@
 #include "RenderedOutputs.h"
 
 #include "FileRenderers.h"
+#include "FlowResults.h"
+#include "ResultTexts.h"
 #include "InterruptCleanup.h"
 
 #include <QByteArray>
@@ -12,6 +14,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <optional>
 
 namespace brelloc {
 
@@ -77,11 +80,16 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
 {
     StartQt();
     switch (request.kind) {
-    case OutputKind::ReportPdf:
+    case OutputKind::ReportPdf: {
+        // With site values the page adds their "Site" block below the figure.
+        std::optional<ReportBlock> site;
+        if (options.site.values)
+            site = ReportBlock{"Site", SiteReportLines(*options.site.values, ComputeResults(data))};
         return WriteReportPdf(data, request.path, QPageSize(PageSizeOf(options.paper)),
                               options.landscape ? QPageLayout::Landscape
                                                 : QPageLayout::Portrait,
-                              options.markDivide, options.isochrones);
+                              options.markDivide, options.isochrones, site ? &*site : nullptr);
+    }
     case OutputKind::FigureSvg:
         return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,
                               options.annotate, options.isochrones);

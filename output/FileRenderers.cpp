@@ -236,7 +236,7 @@ void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const F
 
 ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QPageSize pageSize,
                             QPageLayout::Orientation orientation, bool markDivide,
-                            bool isochrones)
+                            bool isochrones, const ReportBlock* below)
 {
     const ExportResult target = CheckTarget(path);
     if (!target.ok)
@@ -260,7 +260,7 @@ ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QP
     const ReportDate date = ReportDateFromEnvironment();
     if (!date.error.empty())
         return WriteFailed(path, date.error);
-    if (!PrintReport(printer, data, markDivide, isochrones).ok)
+    if (!PrintReport(printer, data, markDivide, isochrones, below).ok)
         return Failed(path, "the report page could not be rendered");
 
     QFile pdf(pdfPath);

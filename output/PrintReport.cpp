@@ -32,7 +32,7 @@ ReportResult Failed(const QPrinter& printer, const std::string& reason)
 } // namespace
 
 ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide,
-                         bool isochrones)
+                         bool isochrones, const ReportBlock* below)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -45,7 +45,7 @@ ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDi
     try {
         PainterCanvas canvas(painter);
         PrintReportPage(canvas, printer.width(), printer.height(), 1, data, markDivide,
-                        isochrones);
+                        isochrones, below);
     } catch (const std::exception& e) {
         printer.abort();
         painter.end();

@@ -90,7 +90,7 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
 }
 
 void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide,
-                  bool isochrones)
+                  bool isochrones, int linesBelow)
 {
     Canvas& canvas = page.canvas;
     // Measured in the body font that is selected on entry.
@@ -103,7 +103,8 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
     // The square ends at y + side <= PageHeight - 0.2 y, inside the page.
     const int wmax = page.PageWidth - page.LeftMargin;
     const int hmax = TruncToPixel(static_cast<long double>(page.PageHeight) -
-                                  static_cast<long double>(1.2) * y);
+                                  static_cast<long double>(1.2) * y) -
+                     linesBelow * hb;
     const int side = hmax < wmax ? hmax : wmax;
     page.BlockLeft = page.LeftMargin;
     page.BlockTop = page.PageHeight;
@@ -154,17 +155,27 @@ void PrintBlock(ReportPage& page, const std::string& title, const std::vector<st
     page.BlockTop = y + hb;
 }
 
-void PrintDrains(ReportPage& page, const GeneralData& data)
+namespace {
+
+std::vector<std::string> DrainLines(const GeneralData& data)
 {
     const FlowResults results = ComputeResults(data);
     std::vector<std::string> lines = ReportDrainLines(results);
     for (const std::string& sentence : ResultWarnings(results))
         lines.push_back(sentence);
-    PrintBlock(page, "Drains", lines);
+    return lines;
+}
+
+} // namespace
+
+void PrintDrains(ReportPage& page, const GeneralData& data)
+{
+    PrintBlock(page, "Drains", DrainLines(data));
 }
 
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide, bool isochrones)
+                     const GeneralData& data, bool markDivide, bool isochrones,
+                     const ReportBlock* below)
 {
     ReportPage page{canvas};
     page.PageWidth = pageWidth;
@@ -172,8 +183,14 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
     page.PageNumber = pageNumber;
     page.LeftMargin = pageWidth / 20;
     const int y = PrintGeneralData(page, data);
-    PrintFlowNet(page, data, y, false, isochrones);
+    // With a further block the square leaves room for both blocks: each its
+    // title, a blank line, its lines and a blank line after.
+    const int linesBelow =
+        below ? static_cast<int>(DrainLines(data).size() + below->lines.size()) + 6 : 0;
+    PrintFlowNet(page, data, y, false, isochrones, linesBelow);
     PrintDrains(page, data);
+    if (below)
+        PrintBlock(page, below->title, below->lines);
     if (markDivide && page.FigureSide > 0) {
         FigureLayout layout;
         layout.left = page.FigureLeft;

@@ -65,9 +65,11 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top);
 // largest square that fits below it: no frame, no background; with
 // markDivide, the results are marked on it in red; with isochrones, the lines
 // of equal age are drawn on it. When no square fits, nothing is printed below
-// the heading. Sets the page's BlockLeft and BlockTop.
+// the heading. Sets the page's BlockLeft and BlockTop. linesBelow body lines
+// are kept free below the square (the blocks that follow it), the square
+// giving up that much height.
 void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false,
-                  bool isochrones = false);
+                  bool isochrones = false, int linesBelow = 0);
 
 // A titled block of lines in the free space below the figure: the title in
 // the heading font at (BlockLeft, BlockTop), a blank line, then each line in
@@ -81,12 +83,21 @@ void PrintBlock(ReportPage& page, const std::string& title, const std::vector<st
 // that says so.
 void PrintDrains(ReportPage& page, const GeneralData& data);
 
+// A further titled block of lines for below the figure (the site values and
+// their answers, say).
+struct ReportBlock {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
 // The whole one-page report on a canvas of the given printable area: the
 // general data and the results, the figure (with the lines of equal age when
 // asked for), the block "Drains" below it, and last, over the net, the marks
-// of the divide when asked for.
+// of the divide when asked for. A further block follows "Drains"; the figure
+// then gives up the room both need.
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
-                     const GeneralData& data, bool markDivide = false, bool isochrones = false);
+                     const GeneralData& data, bool markDivide = false, bool isochrones = false,
+                     const ReportBlock* below = nullptr);
 
 struct ReportResult {
     bool ok = false;
@@ -97,6 +108,6 @@ struct ReportResult {
 // (printer or PDF file). A job that cannot start or fails is aborted and
 // reported, never left half-printed.
 ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false,
-                         bool isochrones = false);
+                         bool isochrones = false, const ReportBlock* below = nullptr);
 
 } // namespace brelloc

@@ -12,14 +12,16 @@ KeyboardCommands::KeyboardCommands(QWidget* window, StringGrid* grid)
 {
 }
 
-QShortcut* KeyboardCommands::Add(const QKeySequence& keys, std::function<void()> action)
+QShortcut* KeyboardCommands::Add(const QKeySequence& keys, std::function<void()> action,
+                                  bool commitFirst)
 {
     auto* shortcut = new QShortcut(keys, window_);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);
-    connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)]() {
+    connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action), commitFirst]() {
         // Selecting the current cell again commits it and selects its text.
-        grid_->SelectCell(grid_->Col(), grid_->Row());
+        if (commitFirst)
+            grid_->SelectCell(grid_->Col(), grid_->Row());
         action();
     });
     return shortcut;

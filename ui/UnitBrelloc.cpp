@@ -14,10 +14,14 @@
 #include "Printer.h"
 #include "ResultTexts.h"
 #include "ResultsBlock.h"
+#include "ResultsPageTable.h"
 #include "ScreenPlot.h"
+#include "ResultTexts.h"
+#include "SiteBlock.h"
 #include "SpeedButton.h"
 #include "StringGrid.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -137,6 +141,25 @@ void TFormBrelloc::CreateComponents()
     MainGrid->OnKeyPress = [this](char& key) { MainGridKeyPress(key); };
 
     Results = new ResultsBlock(this);
+
+    SiteCheck = new QCheckBox(QStringLiteral("Site"), GeneralPanel);
+    SiteCheck->setObjectName(QStringLiteral("SiteCheck"));
+    SiteCheck->setToolTip(QStringLiteral("Site values with units, their answers, and a typed probe"));
+    SiteCheck->setFont(FormFont(false));
+    SiteCheck->setFocusPolicy(Qt::NoFocus); // the grid keeps the keys
+    SiteCheck->adjustSize();
+    Site = new SiteBlock(this);
+    Site->hide();
+    Site->OnSiteChanged = [this]() { SiteChanged(); };
+    Site->OnNote = [this](const QString& note) { Notes->ShowNote(note); };
+    Site->OnProbeChanged = [this]() { ShowTypedProbe(); };
+    connect(SiteCheck, &QCheckBox::toggled, this, &TFormBrelloc::SiteCheckToggled);
+    // A pointer that leaves the net onto another part of the window takes
+    // its reading along: the window itself sees no leave then.
+    for (QWidget* part : {static_cast<QWidget*>(PanelMain), static_cast<QWidget*>(GeneralPanel),
+                          static_cast<QWidget*>(MainGrid), static_cast<QWidget*>(Results),
+                          static_cast<QWidget*>(Site)})
+        part->installEventFilter(this);
     // The probe follows the mouse over the plot without a button held.
     setMouseTracking(true);
 
@@ -163,16 +186,26 @@ void TFormBrelloc::CreateKeyboardCommands()
         QToolButton* button;
         QKeySequence keys;
         void (TFormBrelloc::*handler)();
+        bool commitFirst;
     } commands[] = {
-        {SpeedButtonCalc, QKeySequence(Qt::Key_F5), &TFormBrelloc::SpeedButtonCalcClick},
-        {SpeedButtonPrint, QKeySequence(Qt::CTRL | Qt::Key_P), &TFormBrelloc::SpeedButtonPrintClick},
-        {SpeedButtonTex, QKeySequence(Qt::CTRL | Qt::Key_S), &TFormBrelloc::SpeedButtonTexClick},
-        {SpeedButtonHelp, QKeySequence(Qt::Key_F1), &TFormBrelloc::SpeedButtonHelpClick},
-        {GeneralHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1), &TFormBrelloc::GeneralHelpClick},
-        {Results->ResultsHelp, QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormBrelloc::ResultsHelpClick},
+        {SpeedButtonCalc, QKeySequence(Qt::Key_F5), &TFormBrelloc::SpeedButtonCalcClick, true},
+        {SpeedButtonPrint, QKeySequence(Qt::CTRL | Qt::Key_P), &TFormBrelloc::SpeedButtonPrintClick, true},
+        {SpeedButtonTex, QKeySequence(Qt::CTRL | Qt::Key_S), &TFormBrelloc::SpeedButtonTexClick, true},
+        // Help changes nothing, as its buttons change nothing: no commit, so
+        // the drawn net stays.
+        {SpeedButtonHelp, QKeySequence(Qt::Key_F1), &TFormBrelloc::SpeedButtonHelpClick, false},
+        {GeneralHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1), &TFormBrelloc::GeneralHelpClick, false},
+        {Results->ResultsHelp, QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormBrelloc::ResultsHelpClick, false},
     };
     for (const auto& command : commands) {
-        Commands->Add(command.keys, [this, handler = command.handler]() { (this->*handler)(); });
+        Commands->Add(command.keys,
+                      [this, handler = command.handler, commitFirst = command.commitFirst]() {
+                          // A site value typed and followed by the key is used too.
+                          if (commitFirst && Site->isVisible())
+                              Site->ReadFields();
+                          (this->*handler)();
+                      },
+                      command.commitFirst);
         command.button->setToolTip(KeyboardCommands::Hint(command.button->toolTip(), command.keys));
     }
 }
@@ -201,6 +234,7 @@ void TFormBrelloc::FormCreate()
     GeneralPanel->setGeometry(MainGrid->x(), MainGrid->y() - kPanelHeight + 1, MainGrid->width(),
                               kPanelHeight);
     GeneralHelp->move(MainGrid->width() - kButtonSize, 0);
+    SiteCheck->move(GeneralHelp->x() - SiteCheck->width() - 8, (kPanelHeight - SiteCheck->height()) / 2);
     PlaceResults();
 
     for (int row = 0; row < kGridRowCount; ++row)
@@ -284,6 +318,7 @@ void TFormBrelloc::FormResize()
     SpeedButtonHelp->move(PanelMain->width() - kButtonSize, 0);
     PlaceNotes();
     PlaceResults();
+    PlaceSite();
     ClearScreenPlot();
 }
 
@@ -305,6 +340,142 @@ void TFormBrelloc::PlaceResults()
     Results->setVisible(left + Results->width() + kGap <= width());
 }
 
+void TFormBrelloc::PlaceSite()
+{
+    constexpr int kGap = 8;
+    Site->setGeometry(MainGrid->x(), MainGrid->y() + MainGrid->height() + kGap,
+                      std::max(0, width() - MainGrid->x() - kGap), Site->height());
+}
+
+int TFormBrelloc::HeightAbovePlot() const
+{
+    // The plot starts below the site block while it is shown.
+    return Site->isVisible() ? Site->y() + Site->height() - MainGrid->y() : MainGrid->height();
+}
+
+bool TFormBrelloc::RowEditable(int row) const
+{
+    return !(SiteInUse() && (row == RowHL || row == RowNK));
+}
+
+void TFormBrelloc::SiteCheckToggled(bool on)
+{
+    if (on) {
+        PlaceSite();
+        Site->show();
+        Site->Values[0]->setFocus();
+    } else {
+        Site->hide();
+        Site->Clear(); // no site values, the ratios from before them come back
+        MainGrid->setFocus();
+    }
+    ClearScreenPlot();
+}
+
+void TFormBrelloc::SiteChanged()
+{
+    const bool wasInUse = SiteInUse();
+    if (Site->Site()) {
+        if (!SiteInUse()) {
+            // The row being edited is left (and committed) before it stops
+            // being editable.
+            if (currentRow_ == RowHL || currentRow_ == RowNK)
+                MainGrid->SelectCell(1, RowXmaxL);
+            ratiosBeforeSite_ = std::make_pair(data_.HL, data_.NK);
+        }
+        // The ratios at full precision; the grid only shows them.
+        data_ = WithSiteRatios(data_, *Site->Site());
+    } else if (SiteInUse()) {
+        data_.HL = ratiosBeforeSite_->first;
+        data_.NK = ratiosBeforeSite_->second;
+        ratiosBeforeSite_.reset();
+    }
+    ShowRowsEditable();
+    ShowGeneralData();
+    // Coming into use, the results block turns to the answers in units.
+    if (SiteInUse() && !wasInUse && SitePage)
+        for (int page = 0; page < Results->PageCount(); ++page)
+            if (Results->PageAt(page) == SitePage)
+                Results->ShowPage(page);
+}
+
+void TFormBrelloc::ShowRowsEditable()
+{
+    for (const int row : {RowHL, RowNK}) {
+        QTableWidgetItem* item = MainGrid->item(row, 1);
+        item->setForeground(RowEditable(row) ? QBrush(Qt::black) : QBrush(Qt::darkGray));
+        item->setToolTip(RowEditable(row) ? QString()
+                                          : QStringLiteral("Given by the site values"));
+    }
+}
+
+void TFormBrelloc::ShowSitePages(const FlowResults& results)
+{
+    const std::optional<SiteValues>& site = Site->Site();
+    if (SiteInUse() && site && !SitePage) {
+        // The units stand in the labels; the values in the cells, as on the
+        // "Ratios" page.
+        SitePage = Results->AddTablePage(
+            QStringLiteral("Site"),
+            {QStringLiteral("Divide x, y m"), QStringLiteral("Stagnation x, y m"),
+             QStringLiteral("Table top x, y m"), QStringLiteral("Drains m\u00b3/d per m")});
+        SitePage->setObjectName(QStringLiteral("SitePage"));
+        SiteDrainsPage = Results->AddTablePage(
+            QStringLiteral("Site drains"),
+            {QStringLiteral("Left inner end x, y m"), QStringLiteral("Right inner end x, y m"),
+             QStringLiteral("Drains l/s per 100 m"), QStringLiteral("H/L, N/k")});
+        SiteDrainsPage->setObjectName(QStringLiteral("SiteDrainsPage"));
+    }
+    if (!SitePage)
+        return;
+    const bool inUse = SiteInUse() && site;
+    if (!inUse) {
+        for (ResultsPageTable* page : {SitePage, SiteDrainsPage})
+            for (int row = 0; row < page->Rows(); ++row)
+                page->SetValues(row, QString(), QString());
+        // Back to the ratios where a site page was shown.
+        if (Results->PageAt(Results->CurrentPage()) == SitePage ||
+            Results->PageAt(Results->CurrentPage()) == SiteDrainsPage)
+            Results->ShowPage(ResultsBlock::RatiosPage);
+        return;
+    }
+    const SiteResults answers = ScaleResults(*site, results);
+    const auto number = [](double value) { return Text(SiteNumber(value)); };
+    const auto point = [&](ResultsPageTable* page, int row, const std::optional<ModelPoint>& p) {
+        if (p)
+            page->SetValues(row, number(p->x), number(p->y));
+        else
+            page->SetValues(row, QString::fromLatin1(kNoneText), QString());
+    };
+    point(SitePage, 0, answers.divide_m);
+    point(SitePage, 1, answers.stagnationPoint_m);
+    point(SitePage, 2, answers.waterTableTop_m);
+    SitePage->SetValues(3, number(answers.infiltrationToLeftDrain_m3_per_day_per_m),
+                        number(answers.infiltrationToRightDrain_m3_per_day_per_m));
+    point(SiteDrainsPage, 0, answers.leftDrainInnerEnd_m);
+    point(SiteDrainsPage, 1, answers.rightDrainInnerEnd_m);
+    SiteDrainsPage->SetValues(
+        2, number(LitresPerSecondPer100m(answers.infiltrationToLeftDrain_m3_per_day_per_m)),
+        number(LitresPerSecondPer100m(answers.infiltrationToRightDrain_m3_per_day_per_m)));
+    SiteDrainsPage->SetValues(3, number(site->HL()), number(site->NK()));
+}
+
+void TFormBrelloc::ShowTypedProbe()
+{
+    const std::optional<ModelPoint> point = Site->ProbePoint();
+    if (point && probe_) {
+        const std::optional<ProbeValues> values = probe_->At(*point);
+        const std::optional<SiteValues>& site = Site->Site();
+        Site->ShowProbeReading(
+            site ? Text(SiteProbeReading(*site, {point->x * site->L_m, point->y * site->L_m}, values))
+                 : Text(ProbeReading(*point, values)));
+    } else {
+        Site->ShowProbeReading(QString());
+    }
+    if (!shownPlot_.isNull())
+        update(ShownPlotArea());
+}
+
 void TFormBrelloc::ShowGeneralData()
 {
     MainGrid->SetCell(1, RowHL, Text(RowText(data_, RowHL)));
@@ -312,17 +483,31 @@ void TFormBrelloc::ShowGeneralData()
     MainGrid->SetCell(1, RowNK, Text(RowText(data_, RowNK)));
     MainGrid->SetCell(1, RowXmaxL, Text(RowText(data_, RowXmaxL)));
     MainGrid->SetCell(1, RowSquares, Text(RowText(data_, RowSquares)));
-    Results->Show(ComputeResults(data_));
+    const FlowResults results = ComputeResults(data_);
+    Results->Show(results);
     Results->ShowTravelTimes(ComputeTravelTimes(data_));
+    Site->ShowAnswers(results);
+    ShowSitePages(results);
     probe_.emplace(data_);
     ClearScreenPlot();
+    ShowTypedProbe();
 }
 
 void TFormBrelloc::MainGridSelectCell(int ACol, int ARow, bool& CanSelect)
 {
     static_cast<void>(ACol);
-    static_cast<void>(CanSelect); // the move always takes place
-    // The row being left is committed, edited or not.
+    // The rows the site values give cannot be entered; otherwise the move
+    // always takes place.
+    if (!RowEditable(ARow)) {
+        CanSelect = false;
+        return;
+    }
+    // The row being left is committed, edited or not (never one that the
+    // site values give: its full-precision ratio stays).
+    if (!RowEditable(currentRow_)) {
+        currentRow_ = ARow;
+        return;
+    }
     const std::string text = MainGrid->Cell(1, currentRow_).toStdString();
     const bool ownText = text == RowText(data_, currentRow_);
     const std::string shown = CommitRow(data_, currentRow_, text);
@@ -343,7 +528,10 @@ void TFormBrelloc::MainGridKeyPress(char& Key)
     if (Key != '\r')
         return;
     const int row = MainGrid->Row();
-    const int next = row < MainGrid->rowCount() - 1 ? row + 1 : MainGrid->FixedRows();
+    int next = row;
+    do // the next row that can be edited, round from the last to the first
+        next = next < MainGrid->rowCount() - 1 ? next + 1 : MainGrid->FixedRows();
+    while (!RowEditable(next) && next != row);
     MainGrid->SelectCell(MainGrid->Col(), next);
     MainGrid->ShowEditor();
 }
@@ -355,7 +543,7 @@ void TFormBrelloc::SpeedButtonCalcClick()
     // scaled to match. At a ratio of 1 these are the window's pixels.
     const qreal ratio = devicePixelRatioF();
     const ScreenPlotLayout layout =
-        ComputeScreenPlotLayout(width(), height(), MainGrid->y(), MainGrid->height(), ratio);
+        ComputeScreenPlotLayout(width(), height(), MainGrid->y(), HeightAbovePlot(), ratio);
     if (layout.side <= 0)
         return; // no room below the grid
     if (Image.width() < layout.side || Image.height() < layout.side) {
@@ -402,7 +590,11 @@ void TFormBrelloc::SpeedButtonPrintClick()
     QPrinter& printer = Printer();
     if (!PrintDialog1.Execute(this, printer))
         return;
-    const ReportResult result = PrintReport(printer, data_);
+    // With site values in use the page adds their "Site" block.
+    std::optional<ReportBlock> site;
+    if (SiteInUse() && Site->Site())
+        site = ReportBlock{"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))};
+    const ReportResult result = PrintReport(printer, data_, false, false, site ? &*site : nullptr);
     if (!result.ok)
         showMessage_(this, MessageKind::Error, Text(result.error));
 }
@@ -469,6 +661,17 @@ void TFormBrelloc::paintEvent(QPaintEvent* event)
     QImage pixels = shownPlot_;
     pixels.setDevicePixelRatio(1.0);
     painter.drawImage(shownPlotAt_, pixels);
+    // The typed probe's point, as a dot on the net.
+    if (const std::optional<ModelPoint> point = Site->isVisible() ? Site->ProbePoint() : std::nullopt) {
+        const FigureMapping mapping = ScreenPlotMapping(data_, shownPlot_.width());
+        const QPointF centre(shownPlotAt_.x() + mapping.PixelX(point->x) + 0.5,
+                             shownPlotAt_.y() + mapping.PixelY(point->y) + 0.5);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::red);
+        painter.setClipRect(QRect(shownPlotAt_, shownPlot_.size()));
+        painter.drawEllipse(centre, 3.0 * ratio, 3.0 * ratio);
+    }
 }
 
 void TFormBrelloc::mouseMoveEvent(QMouseEvent* event)
@@ -481,6 +684,13 @@ void TFormBrelloc::leaveEvent(QEvent* event)
 {
     Notes->ClearProbe();
     QWidget::leaveEvent(event);
+}
+
+bool TFormBrelloc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        Notes->ClearProbe();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormBrelloc::ProbeAtWindowPoint(QPointF position)
@@ -501,7 +711,10 @@ void TFormBrelloc::ProbeAtWindowPoint(QPointF position)
     }
     const ModelPoint point = ScreenPlotMapping(data_, side).PixelCentre(column, row);
     const std::optional<ProbeValues> values = probe_->At(point);
-    std::string reading = ProbeReading(point, values);
+    const std::optional<SiteValues>& site = Site->Site();
+    std::string reading = site && SiteInUse()
+                              ? SiteProbeReading(*site, {point.x * site->L_m, point.y * site->L_m}, values)
+                              : ProbeReading(point, values);
     if (values && Results->TravelTimesChecked())
         reading += TravelTimesReading(TravelTimesAt(data_, values->at));
     Notes->SetProbe(Text(reading));

@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -23,6 +25,8 @@ class FigureMenu;
 class KeyboardCommands;
 class PanelNotes;
 class ResultsBlock;
+class ResultsPageTable;
+class SiteBlock;
 class StringGrid;
 
 // The main window: the tool panel, the "General Data" header with the
@@ -81,6 +85,19 @@ public:
     StringGrid* MainGrid = nullptr;
     // The results of the committed values, with the "Mark the divide" box.
     ResultsBlock* Results = nullptr;
+    // The "Site" box in the grid's header shows the site block below the
+    // grid: site values with units, their answers, and a typed probe.
+    QCheckBox* SiteCheck = nullptr;
+    SiteBlock* Site = nullptr;
+    // The answers in site units on pages of the results block, "Site" and
+    // "Site drains", added when site values first come into use.
+    ResultsPageTable* SitePage = nullptr;
+    ResultsPageTable* SiteDrainsPage = nullptr;
+    // Whether site values are in use: the H/L and N/k rows then show the
+    // ratios they give and cannot be edited.
+    bool SiteInUse() const { return ratiosBeforeSite_.has_value(); }
+    // Whether a grid row can be edited now.
+    bool RowEditable(int row) const;
     // The off-screen surface of the screen plot, the size of the screen.
     QImage Image;
     SaveDialog SaveDialog1;
@@ -105,6 +122,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -122,6 +140,20 @@ private:
     void PlaceResults();
     // The probe reading for a point of the window, in its own coordinates.
     void ProbeAtWindowPoint(QPointF position);
+    // The site block below the grid, shown while the "Site" box is ticked.
+    void PlaceSite();
+    void SiteCheckToggled(bool on);
+    // The site values in use changed: the ratios they give, or those from
+    // before them, become the data.
+    void SiteChanged();
+    // The grid's H/L and N/k cells greyed while site values are in use.
+    void ShowRowsEditable();
+    // The site pages of the results block: the answers, or empty cells.
+    void ShowSitePages(const FlowResults& results);
+    // The typed probe's reading and its dot on the drawn net.
+    void ShowTypedProbe();
+    // The height from the grid's top that the plot keeps clear.
+    int HeightAbovePlot() const;
     // The smallest client size: 120 pixels wider than the grid and 360
     // high, both counted with the window frame.
     QSize SmallestSize() const;
@@ -131,6 +163,9 @@ private:
     QImage shownPlot_;
     // The probe of the committed values, rebuilt on every commit.
     std::optional<FlowProbe> probe_;
+    // H/L and N/k as they were before site values came into use; set while
+    // they are in use.
+    std::optional<std::pair<double, double>> ratiosBeforeSite_;
     QPoint shownPlotAt_;
     bool shownOnce_ = false;
     MessagePresenter showMessage_ = &ShowMessageBox;

@@ -781,8 +781,8 @@ void FormTest::shortcutsCommitThenAct_data()
     QTest::newRow("F5 calculates") << int(Qt::Key_F5) << int(Qt::NoModifier) << "plot";
     QTest::newRow("Ctrl+P prints") << int(Qt::Key_P) << int(Qt::ControlModifier) << "print";
     QTest::newRow("Ctrl+S writes PicTeX") << int(Qt::Key_S) << int(Qt::ControlModifier) << "pictex";
-    QTest::newRow("F1 program help") << int(Qt::Key_F1) << int(Qt::NoModifier) << "program help";
-    QTest::newRow("Shift+F1 general-data help") << int(Qt::Key_F1) << int(Qt::ShiftModifier) << "data help";
+    QTest::newRow("F1 program help, no commit") << int(Qt::Key_F1) << int(Qt::NoModifier) << "program help";
+    QTest::newRow("Shift+F1 general-data help, no commit") << int(Qt::Key_F1) << int(Qt::ShiftModifier) << "data help";
 }
 
 void FormTest::shortcutsCommitThenAct()
@@ -803,13 +803,16 @@ void FormTest::shortcutsCommitThenAct()
         return true;
     });
 
-    // Typed but not committed; the key commits it first, then acts.
+    // Typed but not committed; the key commits it first, then acts. The
+    // help keys act as the help buttons do: they commit nothing.
+    const bool help = acted.endsWith(QStringLiteral("help"));
     QTest::keyClicks(Editor(), "0.4");
     QTest::keyClick(Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(form->Data().HL, 0.4);
+    QCOMPARE(form->Data().HL, help ? 0.2 : 0.4);
     QCOMPARE(form->CurrentRow(), 0);
-    QCOMPARE(Editor()->text(), QStringLiteral("       0.400"));
-    QCOMPARE(Editor()->selectedText(), Editor()->text());
+    QCOMPARE(Editor()->text(), help ? QStringLiteral("0.4") : QStringLiteral("       0.400"));
+    if (!help)
+        QCOMPARE(Editor()->selectedText(), Editor()->text());
     QCOMPARE(QApplication::focusWidget(), Editor());
 
     if (acted == "plot") {

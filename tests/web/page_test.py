@@ -27,6 +27,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 
 SITE = Path(os.environ["BRELLOC_WEB_SITE"])
 EXPORTER = os.environ["BRELLOC_EXPORT"]
@@ -603,10 +604,10 @@ class KeyboardTest(PageTest):
         seen = []
         # One round of the page's controls and the browser's own stop, and
         # a few more.
-        for _ in range(20):
+        for _ in range(21):
             self.type_keys(Keys.TAB)
             seen.append(self.active_id())
-        for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)] + ["TravelTimes"]:
+        for name in list(BUTTONS) + [f"RowValue{row}" for row in range(4)] + ["TravelTimes", "SiteCheck"]:
             self.assertIn(name, seen)
         # Tab out of the row committed it.
         self.assertEqual(self.cell_texts()[0], "       0.400")
@@ -656,6 +657,206 @@ class HighResolutionTest(PageTest):
         svg = self.driver.find_element(By.CSS_SELECTOR, "#Plot svg")
         self.assertEqual(svg.size["width"], svg.size["height"])
         self.assertEqual(self.figure_counts(), native_counts(["0.2", "0.5", "3", "10"]))
+
+# Site values ------------------------------------------------------------------
+
+SITE_ARGS = ["--H", "2m", "--L", "20m", "--N", "1mm/d", "--k", "0.5m/d"]
+SITE_QUERY = "?H=2m&L=20m&N=1mm/d&k=0.5m/d&xmax=3&squares=10"
+
+
+def native_site(args=SITE_ARGS, probes=()):
+    command = [EXPORTER, *args, "--results", "-"]
+    for probe in probes:
+        command += ["--probe", probe]
+    return json.loads(subprocess.run(command, check=True, capture_output=True).stdout)
+
+
+def four_digits(value):
+    """A number of the site answers as the page writes it (four significant digits)."""
+    return float("%.4g" % value)
+
+
+class SiteTest(PageTest):
+    def set_site(self, *texts):
+        if not self.by_id("SiteCheck").is_selected():
+            self.click("SiteCheck")
+        for name, text in zip(("SiteH", "SiteL", "SiteN", "Sitek"), texts):
+            field = self.by_id(name)
+            field.click()
+            field.send_keys(Keys.CONTROL, "a")
+            field.send_keys(text, Keys.ENTER)
+
+    def answers(self):
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#SiteAnswers tr")
+        return {r.find_element(By.TAG_NAME, "th").text: r.find_element(By.TAG_NAME, "td").text
+                for r in rows}
+
+    def number_after(self, text, word):
+        words = text.split()
+        return float(words[words.index(word) + 1])
+
+    def test_off_by_default_and_on_gives_answers_in_units(self):
+        self.assertFalse(self.by_id("SiteCheck").is_selected())
+        self.assertFalse(self.by_id("SiteBlock").is_displayed())
+        self.assertEqual(self.driver.execute_script("return location.search"),
+                         "?hl=0.2&nk=0.5&xmax=3&squares=10")
+        self.set_site("2m", "20 m", "1", "0.5m/d")  # N takes the chooser's unit: m/d
+        self.assertEqual(self.by_id("SiteNUnit").get_attribute("value"), "m/d")
+        self.assertEqual(self.cell_texts()[:2], ["       0.100", "       2.000"])
+        Select(self.by_id("SiteNUnit")).select_by_value("mm/d")
+        self.assertEqual(self.by_id("SiteNUnit").get_attribute("value"), "mm/d")
+        self.assertEqual(self.cell_texts()[:2], ["       0.100", "       0.002"])
+        self.assertEqual([self.cell(row).get_attribute("readOnly") for row in range(4)],
+                         ["true", "true", None, None])
+        native = native_site()["site"]
+        answers = self.answers()
+        self.assertEqual(answers["Water-table top"], "x 0 m, y 2.000 m")
+        right = native["infiltration_to_right_drain_m3_per_day_per_m"]
+        self.assertEqual(answers["To the right drain"],
+                         f"{right:.5f} m\u00b3/day per m ({right * 100000 / 86400:.5f} l/s per 100 m)")
+        self.assertEqual(answers["Divide"], "none")
+        self.assertEqual(self.driver.execute_script("return location.search"),
+                         "?H=2m&L=20m&N=1mm/d&k=0.5m/d&xmax=3&squares=10")
+
+    def test_ratio_rows_keep_full_precision(self):
+        self.set_site("2m", "20m", "0.1mm/d", "0.5m/d")  # N/k 0.0002 shows as 0.000
+        self.assertEqual(self.cell_texts()[1], "       0.000")
+        for _ in range(6):  # round the grid, past the read-only rows
+            self.cell(2).click()
+            self.type_keys(Keys.ENTER)
+            self.type_keys(Keys.ENTER)
+            self.type_keys(Keys.ENTER)
+        self.assertEqual(self.driver.execute_script("return Brelloc.page.model.rowValue(1)"), 0.0002)
+        self.click("SpeedButtonTex")
+        self.assertEqual(self.downloaded("Brelloc.tex"),
+                         subprocess.run([EXPORTER, "--H", "2m", "--L", "20m", "--N", "0.1mm/d",
+                                         "--k", "0.5m/d", "--pictex", "-"],
+                                        check=True, capture_output=True).stdout)
+
+    def test_refused_value_is_noted_and_the_last_accepted_stay(self):
+        self.set_site("2m", "20m", "1mm/d", "0.5m/d")
+        field = self.by_id("SiteL")
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("20 furlongs", Keys.ENTER)
+        self.assertTrue(self.by_id("Status").text.startswith(
+            'L "20 furlongs": "furlongs" is not a unit of length known here; give a length above 0 '
+            'followed by one of its units (m, cm, mm, ft, in)'), self.by_id("Status").text)
+        self.assertEqual(field.get_attribute("value"), "20 furlongs")
+        self.assertEqual(self.cell_texts()[0], "       0.100")
+
+    def test_address_reproduces_a_case(self):
+        self.driver.get((SITE / "index.html").as_uri() + SITE_QUERY.replace("xmax=3", "xmax=2"))
+        while self.driver.execute_script("return document.documentElement.dataset.ready") != "true":
+            time.sleep(0.02)
+        self.assertTrue(self.by_id("SiteCheck").is_selected())
+        self.assertEqual(self.cell_texts()[:3], ["       0.100", "       0.002", "       2.000"])
+        self.assertEqual(self.answers()["Water-table top"], "x 0 m, y 2.000 m")
+        self.driver.get((SITE / "index.html").as_uri() + "?hl=0.1&nk=0.002&xmax=3&squares=12")
+        while self.driver.execute_script("return document.documentElement.dataset.ready") != "true":
+            time.sleep(0.02)
+        self.assertFalse(self.by_id("SiteCheck").is_selected())
+        self.assertEqual(self.cell_texts(), ["       0.100", "       0.002", "       3.000", "    12"])
+        # Unchecking the box brings the ratios from before the site back.
+        self.set_site("2m", "10m", "1mm/d", "0.5m/d")
+        self.assertEqual(self.cell_texts()[0], "       0.200")
+        self.click("SiteCheck")
+        self.assertEqual(self.cell_texts()[:2], ["       0.100", "       0.002"])
+        self.assertIsNone(self.cell(0).get_attribute("readOnly"))
+        self.assertEqual(self.driver.execute_script("return location.search"),
+                         "?hl=0.1&nk=0.002&xmax=3&squares=12")
+
+    def test_typed_probe_reads_exactly_and_dots_the_figure(self):
+        self.click("SiteCheck")
+        field = self.by_id("SiteProbe")
+        field.send_keys("0.5, -0.25", Keys.ENTER)
+        ratio = native_results(["0.2", "0.5", "3", "10"], [(0.5, -0.25)])["probes"][0]
+        reading = self.by_id("SiteProbeReading").text
+        self.assertAlmostEqual(self.number_after(reading, "h/L"), ratio["head"], places=3)
+        self.set_site("2m", "20m", "1mm/d", "0.5m/d")
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("10, -5", Keys.ENTER)
+        native = native_site(probes=["10m,-5m"])["site"]["probes"][0]
+        reading = self.by_id("SiteProbeReading").text
+        self.assertEqual(self.number_after(reading, "head"), four_digits(native["head_m"]))
+        words = reading.split()
+        self.assertEqual(float(words[words.index("kPa") - 1]), four_digits(native["pressure_kPa"]))
+        self.assertIn(" kPa ", reading)
+        self.click("SpeedButtonCalc")
+        dot = self.driver.find_element(By.CSS_SELECTOR, '#Plot circle[data-part="typed-probe"]')
+        side = self.driver.execute_script(
+            "return document.querySelector('#Plot svg').viewBox.baseVal.width")
+        scale = side * 0.4 / 3
+        self.assertAlmostEqual(float(dot.get_attribute("cx")), side // 2 + scale * 0.5)
+        self.assertAlmostEqual(float(dot.get_attribute("cy")), side // 2 + scale * 0.25)
+        # The pointer's reading is in metres too, and the same words at the same point.
+        svg = self.driver.find_element(By.CSS_SELECTOR, "#Plot svg")
+        side = svg.size["width"]
+        probe = self.by_id("Probe")
+        ActionChains(self.driver).move_to_element_with_offset(svg, side // 20, side // 12).perform()
+        deadline = time.monotonic() + 5
+        while not probe.get_attribute("data-x"):
+            self.assertLess(time.monotonic(), deadline, "no probe reading")
+            time.sleep(0.02)
+        self.assertRegex(probe.text, r"^x -?\d[\d.e-]* m  y -?\d[\d.e-]* m  ")
+        self.assertEqual(self.driver.execute_script("return Brelloc.page.model.probe(0.5, -0.25)"),
+                         self.by_id("SiteProbeReading").get_attribute("textContent"))
+
+    def test_downloads_keep_their_names_and_the_report_adds_the_site(self):
+        self.set_site("2m", "20m", "1mm/d", "0.5m/d")
+        self.click("SpeedButtonSvg")
+        self.downloaded("Brelloc.svg")
+        self.click("SpeedButtonPng")
+        self.downloaded("Brelloc.png")
+        self.click("SpeedButtonTex")
+        self.assertEqual(self.downloaded("Brelloc.tex"),
+                         subprocess.run([EXPORTER, *SITE_ARGS, "--pictex", "-"], check=True,
+                                        capture_output=True).stdout)
+        self.driver.execute_script("window.print = () => {}")
+        self.click("SpeedButtonPrint")
+        text, pages = print_to_pdf(self.driver, {})
+        self.assertEqual(pages, 1)
+        self.assertRegex(text, r"Site\s+H 2\.000 m, L 20\.00 m, N 0\.001000 m/day, k 0\.5000 m/day")
+        self.assertRegex(text, r"To the right drain 0\.02000 m\u00b3/day per m")
+
+
+def print_to_pdf(driver, paper):
+    """The page as Chromium prints it: its text and its number of pages."""
+    pdf = driver.execute_cdp_cmd("Page.printToPDF", paper)
+    with tempfile.TemporaryDirectory() as folder:
+        path = Path(folder) / "page.pdf"
+        path.write_bytes(base64.b64decode(pdf["data"]))
+        info = subprocess.run(["pdfinfo", str(path)], check=True, capture_output=True, text=True).stdout
+        text = subprocess.run(["pdftotext", "-layout", str(path), "-"], check=True,
+                              capture_output=True, text=True).stdout
+    return text, int(info.split("Pages:")[1].split()[0])
+
+
+class MendsTest(PageTest):
+    def test_replaced_value_is_noted_as_the_window_notes_it(self):
+        self.type_keys("0,5", Keys.ENTER)
+        self.assertEqual(self.by_id("Status").text,
+                         'H/L "0,5": the text after the number is ignored; using 0.000.')
+        self.type_keys("0.4", Keys.ENTER)  # read as typed: no new note
+        self.assertEqual(self.by_id("Status").text,
+                         'H/L "0,5": the text after the number is ignored; using 0.000.')
+
+    def test_browsers_own_print_is_the_report(self):
+        # No Print Output first: the browser's print command alone.
+        text, pages = print_to_pdf(self.driver, {})
+        self.assertEqual(pages, 1)
+        self.assertRegex(text, r"General Data")
+        self.assertRegex(text, r"Potential lines and stream lines")
+
+    def test_print_output_is_one_page_with_default_margins(self):
+        self.driver.execute_script("window.print = () => {}")
+        self.click("SpeedButtonPrint")
+        for paper in ({}, {"paperWidth": 8.27, "paperHeight": 11.69},
+                      {"paperWidth": 8.27, "paperHeight": 11.69, "landscape": True}):
+            text, pages = print_to_pdf(self.driver, paper)
+            self.assertEqual(pages, 1, paper)
+            self.assertRegex(text, r"Results")
 
 
 if __name__ == "__main__":

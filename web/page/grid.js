@@ -6,10 +6,11 @@
 (function (global) {
   'use strict';
 
-  function Grid(model, inputs, onCommit) {
+  function Grid(model, inputs, onCommit, onNote) {
     this.model = model;
     this.inputs = inputs;
     this.onCommit = onCommit;
+    this.onNote = onNote; // a typed text not taken as typed is said, as on the desktop
     this.currentRow = 0;
     this.open = false; // the current row is being visited and not yet committed
     const grid = this;
@@ -42,7 +43,11 @@
     if (!this.open || row !== this.currentRow)
       return false;
     this.open = false;
-    this.inputs[row].value = this.model.commitRow(row, this.inputs[row].value);
+    const typed = this.inputs[row].value;
+    const note = this.model.readingNote(row, typed);
+    this.inputs[row].value = this.model.commitRow(row, typed);
+    if (note && this.onNote)
+      this.onNote(note);
     this.showGeneralData();
     return true;
   };

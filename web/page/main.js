@@ -32,8 +32,19 @@
     }
     Brelloc.Results.attachProbe(plot, probe, model, travelTimesChecked);
 
+    // A short note in the panel's free part, as the window shows one.
+    let noteTimer = null;
+    function note(text) {
+      status.textContent = text;
+      clearTimeout(noteTimer);
+      noteTimer = setTimeout(function () {
+        if (status.textContent === text)
+          status.textContent = '';
+      }, 4000);
+    }
+
     const inputs = [0, 1, 2, 3].map(function (row) { return byId('RowValue' + row); });
-    const grid = new Brelloc.Grid(model, inputs, clearFigure);
+    const grid = new Brelloc.Grid(model, inputs, clearFigure, note);
 
     function calculate() {
       performance.mark('calculate-start');
@@ -50,7 +61,7 @@
     }
 
     const actions = {
-      SpeedButtonCalc: calculate,
+      SpeedButtonCalc: function () { Brelloc.page.calculate(); },
       SpeedButtonPrint: function () { Brelloc.Report.print(byId('Report'), model); },
       SpeedButtonTex: function () { Brelloc.Downloads.savePicTeX(model); },
       SpeedButtonSvg: function () { Brelloc.Downloads.saveSvg(model); },
@@ -76,15 +87,22 @@
       button.disabled = false;
     });
 
+    // The browser's own print command prints the report too, not a blank
+    // page: it is filled for whatever prints.
+    global.addEventListener('beforeprint', function () { Brelloc.Report.fill(byId('Report'), model); });
+
     inputs.forEach(function (input) { input.disabled = false; });
     byId('FigureAnnotate').disabled = false;
     travelTimes.disabled = false;
     inputs[0].focus();
     inputs[0].select();
     status.textContent = '';
+    Brelloc.page = { model: model, grid: grid, calculate: calculate };
+    // The site block, and the values the page's address brings.
+    if (Brelloc.Site)
+      Brelloc.Site.attach(Brelloc.page);
     document.documentElement.dataset.ready = 'true';
     performance.mark('brelloc-interactive');
-    Brelloc.page = { model: model, grid: grid, calculate: calculate };
 
   }
 

@@ -35,6 +35,20 @@
     }
   };
 
+  // The note the window shows for committing this text ("" when it is
+  // taken as typed): the exporter's warning sentence.
+  Model.prototype.readingNote = function (row, text) {
+    const bytes = encoder.encode(text);
+    const m = this.module;
+    const pointer = m._malloc(bytes.length + 1);
+    try {
+      m.HEAPU8.set(bytes, pointer);
+      return this.lastText(m._brelloc_reading_note(row, pointer, bytes.length));
+    } finally {
+      m._free(pointer);
+    }
+  };
+
   Model.prototype.rowText = function (row) {
     return this.lastText(this.module._brelloc_row_text(row));
   };

@@ -12,18 +12,23 @@
 #include "PicTeXWriter.h"
 #include "PrintedReport.h"
 #include "Isochrones.h"
+#include "ReadingWarning.h"
 #include "ResultTexts.h"
 #include "ResultsJson.h"
+#include "SiteResults.h"
+#include "SiteUnits.h"
 #include "TravelTimes.h"
 #include "TextStream.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brelloc {
@@ -327,5 +332,149 @@ EMSCRIPTEN_KEEPALIVE const double* brelloc_isochrones_data()
     return isochroneData.data();
 }
 // --- end of travel times ---------------------------------------------------
+
+} // extern "C"
+
+// Site values: H, L, N and k with their units; while they are in use the
+// ratios are theirs, at full precision, and the answers are in units.
+
+namespace {
+
+std::optional<SiteValues> site;
+// H/L and N/k as they were before site values came into use.
+std::optional<std::pair<double, double>> ratiosBeforeSite;
+double typedPoint[2];
+
+std::vector<std::string> Lines(std::string_view texts)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= texts.size()) {
+        const std::size_t end = std::min(texts.find('\n', start), texts.size());
+        lines.emplace_back(texts.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+extern "C" {
+
+// Reads "H\nL\nN\nk" (UTF-8, `length` bytes). All four empty: no site
+// values (the ratios from before them come back). Returns "" when taken,
+// else the sentence why not; a refused set leaves the values in use alone.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_site_set(const char* texts, int length)
+{
+    const std::vector<std::string> lines =
+        Lines(std::string_view(texts, static_cast<std::size_t>(std::max(length, 0))));
+    if (lines.size() != 4)
+        return Handed("give H, L, N and k");
+    const bool empty = lines[0].empty() && lines[1].empty() && lines[2].empty() && lines[3].empty();
+    if (empty) {
+        if (ratiosBeforeSite) {
+            data.HL = ratiosBeforeSite->first;
+            data.NK = ratiosBeforeSite->second;
+            UpdateDerived(data);
+        }
+        ratiosBeforeSite.reset();
+        site.reset();
+        probe.reset();
+        return Handed(std::string());
+    }
+    const SiteParse parse = ReadSite({lines[0], lines[1], lines[2], lines[3]});
+    if (!parse.Ok())
+        return Handed(parse.error);
+    if (!ratiosBeforeSite)
+        ratiosBeforeSite = std::make_pair(data.HL, data.NK);
+    site = parse.values;
+    data = WithSiteRatios(data, *site);
+    probe.reset();
+    return Handed(std::string());
+}
+
+EMSCRIPTEN_KEEPALIVE int brelloc_site_in_use()
+{
+    return site ? 1 : 0;
+}
+
+// The answers in site units: one line each, label, a tab and the value.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_site_answers()
+{
+    std::string lines;
+    if (site)
+        for (const SiteAnswer& answer : SiteAnswers(*site, ComputeResults(data)))
+            lines += answer.label + "\t" + answer.value + "\n";
+    return Handed(lines);
+}
+
+// The report's "Site" block: its lines, one a line (empty without site values).
+EMSCRIPTEN_KEEPALIVE const char* brelloc_site_report_lines()
+{
+    std::string lines;
+    if (site)
+        for (const std::string& line : SiteReportLines(*site, ComputeResults(data)))
+            lines += line + "\n";
+    return Handed(lines);
+}
+
+// The flow at a point given in units of L, in metres and kPa with site
+// values, else as brelloc_probe gives it.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_site_probe(double x, double y)
+{
+    if (!site)
+        return brelloc_probe(x, y);
+    if (!probe)
+        probe = std::make_unique<FlowProbe>(data);
+    return Handed(SiteProbeReading(*site, {x * site->L_m, y * site->L_m},
+                                   probe->At(ModelPoint{x, y})));
+}
+
+// A typed probe "x, y": in metres (or with a length unit) with site values,
+// in units of L without them. The point in units of L, or null.
+EMSCRIPTEN_KEEPALIVE const double* brelloc_read_probe(const char* typed, int length)
+{
+    const std::string_view text(typed, static_cast<std::size_t>(std::max(length, 0)));
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
+        return nullptr;
+    const std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+    for (int k = 0; k < 2; ++k) {
+        // Without site values a length unit means nothing.
+        const std::optional<double> value =
+            site ? ReadSiteCoordinate(parts[k], 1.0) : ReadPlainNumber(parts[k]);
+        if (!value)
+            return nullptr;
+        typedPoint[k] = site ? *value / site->L_m : *value;
+    }
+    return typedPoint;
+}
+
+// A grid row's stored value (the number of squares as a double).
+EMSCRIPTEN_KEEPALIVE double brelloc_row_value(int row)
+{
+    switch (row) {
+    case RowHL: return data.HL;
+    case RowNK: return data.NK;
+    case RowXmaxL: return data.XmaxL;
+    default: return data.Squares;
+    }
+}
+
+// The note the window shows when committing this text replaces or only
+// partly reads it ("" when it is taken as typed), worked out on a copy.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_reading_note(int row, const char* rowText, int length)
+{
+    if (row < 0 || row >= kGridRowCount || length < 0)
+        return Handed(std::string());
+    static const char* const labels[kGridRowCount] = {"H/L", "N/k", "Xmax/L", "Number of squares"};
+    const std::string typed(rowText, static_cast<std::size_t>(length));
+    if (typed == RowText(data, row))
+        return Handed(std::string()); // its own text, unedited
+    GeneralData copy = data;
+    const std::string shown = CommitRow(copy, row, typed);
+    return Handed(ReadingWarning(labels[row], row, typed, ReadRowText(row, typed), kRowTextLimit,
+                                 shown));
+}
 
 } // extern "C"
