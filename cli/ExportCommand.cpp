@@ -21,6 +21,12 @@ namespace brelloc {
 
 namespace {
 
+// The data outputs are in metres where site values are given.
+LinesUnits LinesUnitsOf(const ExportOptions& options)
+{
+    return options.site.values ? SiteLinesUnits(*options.site.values) : LinesUnits{};
+}
+
 ExportResult WriteText(std::FILE* out, const std::function<void(TextStream&)>& write)
 {
     FileTextStream stream(out);
@@ -97,9 +103,9 @@ ExportResult WriteOutput(const GeneralData& data, const OutputRequest& request,
     if (request.kind == OutputKind::TikZ)
         return WriteTikZFile(data, request.path, FigureText(options));
     if (request.kind == OutputKind::LinesData)
-        return WriteLinesFile(data, request.path, options.markDivide);
+        return WriteLinesFile(data, request.path, options.markDivide, LinesUnitsOf(options));
     if (request.kind == OutputKind::LinesDxf)
-        return WriteDxfFile(data, request.path, options.markDivide);
+        return WriteDxfFile(data, request.path, options.markDivide, LinesUnitsOf(options));
     // --- end of figures for papers and the net as data
     if (request.kind == OutputKind::ResultsJson)
         return WriteResultsFile(data, request.path, options);

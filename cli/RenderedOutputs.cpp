@@ -92,10 +92,12 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
     }
     case OutputKind::FigureSvg:
         return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,
-                              options.annotate, options.isochrones);
+                              options.annotate, options.isochrones,
+                              options.site.values ? &*options.site.values : nullptr);
     case OutputKind::FigurePng:
         return WriteFigurePng(data, request.path, options.figureSize, options.markDivide,
-                              options.annotate, options.isochrones);
+                              options.annotate, options.isochrones,
+                              options.site.values ? &*options.site.values : nullptr);
     case OutputKind::PicTeX:
     case OutputKind::ResultsJson:
     case OutputKind::TikZ:

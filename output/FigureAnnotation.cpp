@@ -3,6 +3,7 @@
 #include "NumberFormat.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace brelloc {
 
@@ -33,6 +34,13 @@ int Decimals(double step)
     return decimals;
 }
 
+std::string Significant(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", value);
+    return text;
+}
+
 } // namespace
 
 std::vector<double> AxisTicks(double xmaxL)
@@ -61,6 +69,14 @@ std::string FigureTitle(const GeneralData& data)
     return "Groundwater Divide, H/L=" + FormatFixed(data.HL, 5, 3) +
            ", N/k=" + FormatFixed(data.NK, 5, 3) + ", Xmax/L=" + FormatFixed(data.XmaxL, 5, 3) +
            ", " + FormatInt(data.Squares, 0) + " squares";
+}
+
+std::string SiteFigureTitle(const GeneralData& data, const SiteValues& site)
+{
+    return "Groundwater Divide, H=" + Significant(site.H_m) + " m, L=" + Significant(site.L_m) +
+           " m, N=" + Significant(site.N_m_per_day) + " m/d, k=" +
+           Significant(site.k_m_per_day) + " m/d, Xmax=" + Significant(data.XmaxL * site.L_m) +
+           " m, " + FormatInt(data.Squares, 0) + " squares";
 }
 
 std::vector<LegendEntry> FigureLegend(bool markDivide)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeneralData.h"
+#include "SiteResults.h"
 
 #include <string>
 #include <vector>
@@ -22,9 +23,15 @@ std::string TickText(double value, const std::vector<double>& ticks);
 // "Groundwater Divide, H/L=0.200, N/k=0.500, Xmax/L=3.000, 10 squares".
 std::string FigureTitle(const GeneralData& data);
 
-// The axis titles of the frame.
+// With site values: "Groundwater Divide, H=5 m, L=20 m, N=0.25 m/d,
+// k=1 m/d, Xmax=60 m, 10 squares" (four significant digits).
+std::string SiteFigureTitle(const GeneralData& data, const SiteValues& site);
+
+// The axis titles of the frame, in units of L or in metres.
 constexpr const char* kAxisTitleX = "x/L";
 constexpr const char* kAxisTitleY = "y/L";
+constexpr const char* kAxisTitleXMetres = "x/m";
+constexpr const char* kAxisTitleYMetres = "y/m";
 
 // The legend's entries, in order: potential lines, stream lines, the water
 // table, the drains and, when marked, the dividing stream line.

@@ -54,7 +54,7 @@ std::string Escaped(const std::string& text)
 class SvgFigure {
 public:
     SvgFigure(const GeneralData& data, const FigureSvgOptions& options)
-        : data_(data), side_(options.size), rasterScale_(options.rasterScale)
+        : data_(data), side_(options.size), rasterScale_(options.rasterScale), site_(options.site)
     {
         const int size = options.size;
         side_ = size;
@@ -250,15 +250,18 @@ public:
         const double left = X(-data_.XmaxL), right = X(data_.XmaxL);
         const double top = Y(data_.XmaxL), bottom = Y(-data_.XmaxL);
         const double tick = 0.4 * em_;
-        const std::vector<double> ticks = AxisTicks(data_.XmaxL);
+        // With site values the ticks are chosen and numbered in metres,
+        // placed at their position in units of L.
+        const double metresPerL = site_ ? site_->L_m : 1.0;
+        const std::vector<double> ticks = AxisTicks(data_.XmaxL * metresPerL);
         out_ += "<g id=\"frame\" fill=\"none\" stroke=\"#000000\" stroke-width=\"" +
                 Points(kNetPoints) + "\">\n";
         out_ += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" +
                 Number(right - left) + "\" height=\"" + Number(bottom - top) + "\"/>\n";
         std::string d;
         for (const double t : ticks) {
-            d += "M" + Number(X(t)) + " " + Number(bottom) + "v" + Number(tick);
-            d += "M" + Number(left) + " " + Number(Y(t)) + "h" + Number(-tick);
+            d += "M" + Number(X(t / metresPerL)) + " " + Number(bottom) + "v" + Number(tick);
+            d += "M" + Number(left) + " " + Number(Y(t / metresPerL)) + "h" + Number(-tick);
         }
         if (!d.empty())
             out_ += "<path id=\"ticks\" d=\"" + d + "\"/>\n";
@@ -267,12 +270,16 @@ public:
         out_ += "<g id=\"annotation\" " + FontAttributes() + ">\n";
         for (const double t : ticks) {
             const std::string number = TickText(t, ticks);
-            out_ += Text(X(t), bottom + tick + 0.7 * em_, number, "middle", "x-tick");
-            out_ += Text(left - tick - 0.3 * em_, Y(t), number, "end", "y-tick");
+            out_ += Text(X(t / metresPerL), bottom + tick + 0.7 * em_, number, "middle", "x-tick");
+            out_ += Text(left - tick - 0.3 * em_, Y(t / metresPerL), number, "end", "y-tick");
         }
-        out_ += Text(right, bottom + tick + 1.9 * em_, kAxisTitleX, "end", "axis-title");
-        out_ += Text(left, top - 0.9 * em_, kAxisTitleY, "middle", "axis-title");
-        out_ += Text(side_ / 2.0, top / 2.0 - 0.6 * em_, FigureTitle(data_), "middle", "title");
+        out_ += Text(right, bottom + tick + 1.9 * em_, site_ ? kAxisTitleXMetres : kAxisTitleX,
+                     "end", "axis-title");
+        out_ += Text(left, top - 0.9 * em_, site_ ? kAxisTitleYMetres : kAxisTitleY, "middle",
+                     "axis-title");
+        out_ += Text(side_ / 2.0, top / 2.0 - 0.6 * em_,
+                     site_ ? SiteFigureTitle(data_, *site_) : FigureTitle(data_), "middle",
+                     "title");
         out_ += "</g>\n";
         Legend(left, bottom + tick + 3.3 * em_, markDivide);
     }
@@ -334,6 +341,7 @@ private:
     const GeneralData& data_;
     int side_;
     double rasterScale_;
+    std::optional<SiteValues> site_;
     int originX_ = 0;
     int originY_ = 0;
     double scale_ = 1.0;

@@ -2,6 +2,9 @@
 
 #include "FlowNetLines.h"
 #include "GeneralData.h"
+#include "SiteResults.h"
+
+#include <optional>
 
 #include <string>
 
@@ -14,7 +17,8 @@ namespace brelloc {
 // the PicTeX figure), "stream-lines" and, with markDivide, "divide" (red);
 // each contour line carries its level as data-level. Line widths and the
 // font are set in points. With annotate: a frame around the window with
-// ticks and numbers in units of L, a title line and a legend.
+// ticks and numbers in units of L (in metres with site values), a title line
+// and a legend.
 struct FigureSvgOptions {
     int size = 800;
     bool markDivide = false;
@@ -29,6 +33,9 @@ struct FigureSvgOptions {
     // The square's fill ("#rrggbb"); empty for none (a page that shows the
     // figure on its own background).
     std::string background = "#ffffff";
+    // With site values the annotation's ticks and numbers are in metres
+    // and its title line names the values.
+    std::optional<SiteValues> site;
 };
 
 // The lines must be those of data (TraceFlowNetLines, with the dividing

@@ -282,19 +282,21 @@ double FigureGrowth(int size)
 }
 
 QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, bool annotate,
-                           bool isochrones)
+                           bool isochrones, const SiteValues* site)
 {
     FigureSvgOptions options;
     options.size = size;
     options.markDivide = markDivide;
     options.annotate = annotate;
     options.isochrones = isochrones;
+    if (site)
+        options.site = *site;
     const std::string svg = FigureSvg(data, options);
     return QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
 }
 
 QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, bool annotate,
-                         bool isochrones)
+                         bool isochrones, const SiteValues* site)
 {
     QImage image(size, size, QImage::Format_RGB32);
     if (image.isNull())
@@ -312,6 +314,8 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, boo
         options.markDivide = markDivide;
         options.annotate = true;
         options.isochrones = isochrones;
+        if (site)
+            options.site = *site;
         options.rasterScale = growth;
         const std::string svg = FigureSvg(data, options);
         QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
@@ -332,25 +336,27 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, boo
 }
 
 ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide, bool annotate, bool isochrones)
+                            bool markDivide, bool annotate, bool isochrones,
+                            const SiteValues* site)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
-    const QByteArray svg = RenderFigureSvg(data, size, markDivide, annotate, isochrones);
+    const QByteArray svg = RenderFigureSvg(data, size, markDivide, annotate, isochrones, site);
     if (svg.isEmpty())
         return Failed(path, "the SVG output could not be started");
     return WriteWhole(path, svg);
 }
 
 ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide, bool annotate, bool isochrones)
+                            bool markDivide, bool annotate, bool isochrones,
+                            const SiteValues* site)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
 
-    const QImage image = RenderFigureImage(data, size, markDivide, annotate, isochrones);
+    const QImage image = RenderFigureImage(data, size, markDivide, annotate, isochrones, site);
     if (image.isNull())
         return Failed(path, "not enough memory for the picture");
 
@@ -363,7 +369,8 @@ ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, in
 }
 
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
-                            bool markDivide, bool annotate, bool isochrones)
+                            bool markDivide, bool annotate, bool isochrones,
+                            const SiteValues* site)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
@@ -393,6 +400,8 @@ ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, in
             options.markDivide = markDivide;
             options.annotate = true;
             options.isochrones = isochrones;
+            if (site)
+                options.site = *site;
             options.rasterScale = 1.0;
             const std::string text = FigureSvg(data, options);
             QSvgRenderer renderer(QByteArray(text.data(), static_cast<qsizetype>(text.size())));

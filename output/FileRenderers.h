@@ -4,6 +4,7 @@
 #include "ExportResult.h"
 #include "GeneralData.h"
 #include "PrintedReport.h"
+#include "SiteResults.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -67,30 +68,33 @@ ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QP
 
 // The figure as SVG vector graphics of size x size pixels.
 // (FigureSvg.h: one path per line, grouped by family, sizes in points.)
-// With annotate, a frame with ticks, a title and a legend (also on the PNG).
+// With annotate, a frame with ticks, a title and a legend (also on the PNG);
+// with site values its ticks and numbers are in metres and its title names them.
 ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, int size,
                             bool markDivide = false, bool annotate = false,
-                            bool isochrones = false);
+                            bool isochrones = false, const SiteValues* site = nullptr);
 
 // The figure as a PNG picture of size x size pixels; beyond 800 pixels its
 // lines and labels grow with it (3 px lines and 24 pt labels at 2400).
 ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, int size,
                             bool markDivide = false, bool annotate = false,
-                            bool isochrones = false);
+                            bool isochrones = false, const SiteValues* site = nullptr);
 
 // The figure alone on a PDF page of size x size pixels at 96 per inch.
 // With annotate it is the annotated SVG's drawing, its widths and font in
 // points.
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
                             bool markDivide = false, bool annotate = false,
-                            bool isochrones = false);
+                            bool isochrones = false, const SiteValues* site = nullptr);
 
 // The pictures the PNG and SVG files hold, in memory (for the clipboard);
 // a null image or empty bytes where they could not be made.
 QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide = false,
-                         bool annotate = false, bool isochrones = false);
+                         bool annotate = false, bool isochrones = false,
+                         const SiteValues* site = nullptr);
 QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide = false,
-                           bool annotate = false, bool isochrones = false);
+                           bool annotate = false, bool isochrones = false,
+                         const SiteValues* site = nullptr);
 
 // How much a picture of this side enlarges the 800-pixel figure's lines and
 // labels: 1 up to 800 pixels, side / 800 beyond.

@@ -28,6 +28,20 @@ bool NameEndsWith(const std::string& path, const std::string& ending)
 
 } // namespace
 
+double LevelScale(const NetLine& line, const LinesUnits& units)
+{
+    return line.family == LineFamily::Stream ? units.streamScale : units.scale;
+}
+
+LinesUnits SiteLinesUnits(const SiteValues& site)
+{
+    LinesUnits units;
+    units.scale = site.L_m;
+    units.streamScale = site.k_m_per_day * site.L_m;
+    units.unit = "m";
+    return units;
+}
+
 void WriteLinesGeoJson(TextStream& out, const FlowNetLines& lines, const LinesUnits& units)
 {
     out.Write("{\"type\": \"FeatureCollection\",\n \"units\": \"");
@@ -42,7 +56,7 @@ void WriteLinesGeoJson(TextStream& out, const FlowNetLines& lines, const LinesUn
         out.Write("\"");
         if (HasLevel(line.family)) {
             out.Write(", \"level\": ");
-            out.Write(Number(line.level * units.scale));
+            out.Write(Number(line.level * LevelScale(line, units)));
         }
         out.Write("},\n   \"geometry\": {\"type\": \"LineString\", \"coordinates\": [");
         const ModelPoint* p = lines.PointsOf(line);
@@ -64,7 +78,7 @@ void WriteLinesCsv(TextStream& out, const FlowNetLines& lines, const LinesUnits&
     for (std::size_t i = 0; i < lines.lines.size(); ++i) {
         const NetLine& line = lines.lines[i];
         const std::string head = std::string(LineFamilyName(line.family)) + "," +
-                                 (HasLevel(line.family) ? Number(line.level * units.scale) : "") +
+                                 (HasLevel(line.family) ? Number(line.level * LevelScale(line, units)) : "") +
                                  "," + std::to_string(i) + ",";
         const ModelPoint* p = lines.PointsOf(line);
         for (std::size_t k = 0; k < line.count; ++k) {
@@ -79,7 +93,8 @@ void WriteLinesCsv(TextStream& out, const FlowNetLines& lines, const LinesUnits&
     }
 }
 
-ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bool markDivide)
+ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bool markDivide,
+                            const LinesUnits& units)
 {
     const bool csv = NameEndsWith(path, ".csv");
     if (!csv && !NameEndsWith(path, ".geojson") && !NameEndsWith(path, ".json"))
@@ -88,9 +103,9 @@ ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bo
     SafeFileWriter writer(path);
     if (writer.Open()) {
         if (csv)
-            WriteLinesCsv(writer.Stream(), lines);
+            WriteLinesCsv(writer.Stream(), lines, units);
         else
-            WriteLinesGeoJson(writer.Stream(), lines);
+            WriteLinesGeoJson(writer.Stream(), lines, units);
         writer.Commit();
     }
     ExportResult result;

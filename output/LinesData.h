@@ -2,6 +2,7 @@
 
 #include "ExportResult.h"
 #include "FlowNetLines.h"
+#include "SiteResults.h"
 #include "TextStream.h"
 
 #include <string>
@@ -14,9 +15,17 @@ namespace brelloc {
 // reference system. Numbers are written in their shortest round-trip form,
 // so a reader gets the program's doubles back bit for bit.
 struct LinesUnits {
-    double scale = 1.0;     // coordinates and levels are multiplied by this
-    const char* unit = "L"; // what one unit of the written numbers is
+    double scale = 1.0;       // coordinates and heads are multiplied by this
+    double streamScale = 1.0; // and the stream function's levels by this
+    const char* unit = "L";   // what one unit of the written coordinates is
 };
+
+// With site values: coordinates and heads in metres (times L), the stream
+// function in m3/day per metre (times k*L).
+LinesUnits SiteLinesUnits(const SiteValues& site);
+
+// The factor a line's level is written with.
+double LevelScale(const NetLine& line, const LinesUnits& units);
 
 // GeoJSON: a FeatureCollection of LineString features, each with the
 // properties "family" ("water_table", "right_drain", "left_drain",
@@ -34,6 +43,7 @@ void WriteLinesCsv(TextStream& out, const FlowNetLines& lines,
 // The lines of data (the dividing stream line with markDivide) to path, in
 // the format its name ends with (.geojson or .json: GeoJSON, .csv: CSV),
 // complete or not at all.
-ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bool markDivide);
+ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bool markDivide,
+                            const LinesUnits& units = LinesUnits{});
 
 } // namespace brelloc

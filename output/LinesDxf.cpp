@@ -105,14 +105,14 @@ void WriteLinesDxf(TextStream& out, const FlowNetLines& lines, const LinesUnits&
         dxf.Whole(66, 1);
         dxf.Number(10, 0.0);
         dxf.Number(20, 0.0);
-        dxf.Number(30, HasLevel(line.family) ? line.level * units.scale : 0.0);
+        dxf.Number(30, HasLevel(line.family) ? line.level * LevelScale(line, units) : 0.0);
         dxf.Whole(70, closed ? 1 : 0);
         for (std::size_t k = 0; k < count; ++k) {
             dxf.Group(0, "VERTEX");
             dxf.Group(8, layer);
             dxf.Number(10, p[k].x * units.scale);
             dxf.Number(20, p[k].y * units.scale);
-            dxf.Number(30, HasLevel(line.family) ? line.level * units.scale : 0.0);
+            dxf.Number(30, HasLevel(line.family) ? line.level * LevelScale(line, units) : 0.0);
         }
         dxf.Group(0, "SEQEND");
         dxf.Group(8, layer);
@@ -121,12 +121,13 @@ void WriteLinesDxf(TextStream& out, const FlowNetLines& lines, const LinesUnits&
     dxf.Group(0, "EOF");
 }
 
-ExportResult WriteDxfFile(const GeneralData& data, const std::string& path, bool markDivide)
+ExportResult WriteDxfFile(const GeneralData& data, const std::string& path, bool markDivide,
+                          const LinesUnits& units)
 {
     const FlowNetLines lines = TraceFlowNetLines(data, markDivide);
     SafeFileWriter writer(path);
     if (writer.Open()) {
-        WriteLinesDxf(writer.Stream(), lines);
+        WriteLinesDxf(writer.Stream(), lines, units);
         writer.Commit();
     }
     ExportResult result;

@@ -18,6 +18,7 @@ const char* DxfLayerOf(LineFamily family);
 void WriteLinesDxf(TextStream& out, const FlowNetLines& lines,
                    const LinesUnits& units = LinesUnits{});
 
-ExportResult WriteDxfFile(const GeneralData& data, const std::string& path, bool markDivide);
+ExportResult WriteDxfFile(const GeneralData& data, const std::string& path, bool markDivide,
+                          const LinesUnits& units = LinesUnits{});
 
 } // namespace brelloc

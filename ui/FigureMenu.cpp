@@ -125,16 +125,26 @@ void FigureMenu::SaveFigureAs()
     if (!shown)
         return;
     const GeneralData data = *shown; // the dialog may outlive the drawn net
+    const SiteValues* shownSite = site_ ? site_() : nullptr;
+    const std::optional<SiteValues> siteCopy =
+        shownSite ? std::optional<SiteValues>(*shownSite) : std::nullopt;
     const std::optional<FigureTarget> target = chooser_(window_, kDefaultSize);
     if (!target || target->path.isEmpty())
         return;
     const std::string path = QFile::encodeName(target->path).toStdString();
     ExportResult result;
     const bool annotate = target->annotate;
+    const SiteValues* site = siteCopy ? &*siteCopy : nullptr;
     switch (target->format) {
-    case FigureFormat::Png: result = WriteFigurePng(data, path, target->size, false, annotate); break;
-    case FigureFormat::Svg: result = WriteFigureSvg(data, path, target->size, false, annotate); break;
-    case FigureFormat::Pdf: result = WriteFigurePdf(data, path, target->size, false, annotate); break;
+    case FigureFormat::Png:
+        result = WriteFigurePng(data, path, target->size, false, annotate, false, site);
+        break;
+    case FigureFormat::Svg:
+        result = WriteFigureSvg(data, path, target->size, false, annotate, false, site);
+        break;
+    case FigureFormat::Pdf:
+        result = WriteFigurePdf(data, path, target->size, false, annotate, false, site);
+        break;
     case FigureFormat::TikZ: result = WriteTikZFile(data, path, TexFigureText{}); break;
     }
     if (!result.ok)

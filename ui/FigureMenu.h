@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeneralData.h"
+#include "SiteResults.h"
 
 #include <QObject>
 #include <QRect>
@@ -51,6 +52,11 @@ public:
 
     void SetChooser(Chooser chooser) { chooser_ = std::move(chooser); }
 
+    // The site values the drawn net was made with, or nullptr without: an
+    // annotated figure saved then has its ticks and numbers in metres.
+    using ShownSite = std::function<const SiteValues*()>;
+    void SetSite(ShownSite site) { site_ = std::move(site); }
+
     // The menu as last offered (for tests); it stays hidden until offered.
     QMenu* Menu() const { return menu_; }
     QAction* CopyAction() const { return copy_; }
@@ -79,6 +85,7 @@ private:
     ShownArea area_;
     ErrorReporter reportError_;
     Chooser chooser_;
+    ShownSite site_;
     QMenu* menu_ = nullptr;
     QAction* copy_ = nullptr;
     QAction* save_ = nullptr;

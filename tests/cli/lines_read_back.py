@@ -59,11 +59,11 @@ def lines_segments(lines, tex_scale):
     return segments
 
 
-def read_geojson(path):
+def read_geojson(path, units="L", with_levels=False):
     with open(path) as data:
         collection = json.load(data)
-    if collection["type"] != "FeatureCollection" or collection["units"] != "L":
-        fail("%s: not a FeatureCollection in units of L" % path)
+    if collection["type"] != "FeatureCollection" or collection["units"] != units:
+        fail("%s: not a FeatureCollection in units of %s" % (path, units))
     lines = []
     for feature in collection["features"]:
         if feature["geometry"]["type"] != "LineString":
@@ -71,25 +71,31 @@ def read_geojson(path):
         family = feature["properties"]["family"]
         if (family in CONTOURS) != ("level" in feature["properties"]):
             fail("%s: level on the wrong lines" % path)
-        lines.append((family, [tuple(p) for p in feature["geometry"]["coordinates"]]))
+        points = [tuple(p) for p in feature["geometry"]["coordinates"]]
+        lines.append((family, points, feature["properties"].get("level"))
+                     if with_levels else (family, points))
     return lines
 
 
-def read_csv(path):
+def read_csv(path, with_levels=False):
     with open(path, newline="") as data:
         rows = list(csv.DictReader(data))
     if not rows or list(rows[0].keys()) != ["family", "level", "line", "point", "x", "y"]:
         fail("%s: wrong columns" % path)
     lines = collections.OrderedDict()
     for row in rows:
-        family, points = lines.setdefault(int(row["line"]), (row["family"], []))
+        level = float(row["level"]) if row["level"] else None
+        entry = lines.setdefault(int(row["line"]), (row["family"], [], level))
+        points = entry[1]
+        if entry[2] != level:
+            fail("%s: levels differ along a line" % path)
         if int(row["point"]) != len(points):
             fail("%s: points out of order" % path)
         points.append((float(row["x"]), float(row["y"])))
-    return list(lines.values())
+    return [entry if with_levels else entry[:2] for entry in lines.values()]
 
 
-def read_dxf(path):
+def read_dxf(path, with_levels=False):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     if auditor.has_errors:
@@ -107,8 +113,59 @@ def read_dxf(path):
         points = [(v.dxf.location.x, v.dxf.location.y) for v in polyline.vertices]
         if polyline.is_closed:
             points.append(points[0])
-        lines.append((family_of[polyline.dxf.layer], points))
+        family = family_of[polyline.dxf.layer]
+        level = polyline.vertices[0].dxf.location.z if family in CONTOURS else None
+        lines.append((family, points, level) if with_levels else (family, points))
     return lines
+
+
+# Site values and the ratios they give exactly: with them the files hold the
+# same lines, coordinates and heads times L, the stream function times k*L.
+SITE_SETS = {
+    "site_20m": (["--H", "5m", "--L", "20m", "--N", "0.25m/d", "--k", "1m/d", "--xmax", "3"],
+                 ["--hl", "0.25", "--nk", "0.25", "--xmax", "3"], 20.0, 20.0),
+    "site_6m": (["--H", "1.5m", "--L", "6m", "--N", "0.5m/d", "--k", "2m/d", "--xmax", "2",
+                 "--squares", "7"],
+                ["--hl", "0.25", "--nk", "0.25", "--xmax", "2", "--squares", "7"], 6.0, 12.0),
+}
+
+
+def close(a, b):
+    return abs(a - b) <= 1e-12 * max(1.0, abs(a), abs(b))
+
+
+def check_site(exporter, work):
+    readers = {"geojson": lambda p, site: read_geojson(p, "m" if site else "L", True),
+               "csv": lambda p, site: read_csv(p, True),
+               "dxf": lambda p, site: read_dxf(p, True)}
+    for name, (site, ratios, length, k_length) in SITE_SETS.items():
+        folder = os.path.join(work, name)
+        os.makedirs(folder, exist_ok=True)
+        for kind, reader in readers.items():
+            read = {}
+            for variant, values in (("m", site), ("L", ratios)):
+                path = os.path.join(folder, "net-%s.%s" % (variant, kind))
+                option = "--dxf" if kind == "dxf" else "--lines"
+                subprocess.run([exporter, *values, option, path, "--mark-divide"], check=True)
+                read[variant] = reader(path, variant == "m")
+            metres, units_of_l = read["m"], read["L"]
+            if len(metres) != len(units_of_l) or len(metres) < 10:
+                fail("%s %s: %d lines in metres, %d in units of L"
+                     % (name, kind, len(metres), len(units_of_l)))
+            for (fm, pm, lm), (fl, pl, ll) in zip(metres, units_of_l):
+                if fm != fl or len(pm) != len(pl):
+                    fail("%s %s: the lines differ" % (name, kind))
+                for a, b in zip(pm, pl):
+                    if not (close(a[0], b[0] * length) and close(a[1], b[1] * length)):
+                        fail("%s %s: %s is not %s times %g" % (name, kind, a, b, length))
+                if (lm is None) != (ll is None):
+                    fail("%s %s: level on the wrong lines" % (name, kind))
+                if lm is not None:
+                    factor = k_length if fm == "stream" else length
+                    if not close(lm, ll * factor):
+                        fail("%s %s: %s level %r is not %r times %g"
+                             % (name, kind, fm, lm, ll, factor))
+            print("%s %s: %d lines, coordinates times %g" % (name, kind, len(metres), length))
 
 
 def main():
@@ -146,6 +203,7 @@ def main():
                         fail("%s %s: %d %s lines" % (name, kind, families[family], family))
             print("%s %s: %d lines, %d segments as in the PicTeX file; %s"
                   % (name, kind, len(lines), sum(got.values()), dict(families)))
+    check_site(exporter, work)
     print("PASS")
 
 

@@ -113,12 +113,13 @@ SvgFigureContents ReadSvgFigure(const QByteArray& bytes)
     return svg;
 }
 
-QByteArray Svg(const GeneralData& data, int size, bool markDivide = false, bool annotate = false)
+QByteArray Svg(const GeneralData& data, int size, bool markDivide = false, bool annotate = false,
+               const SiteValues* site = nullptr)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("net.svg");
     const ExportResult result =
-        WriteFigureSvg(data, path.toStdString(), size, markDivide, annotate);
+        WriteFigureSvg(data, path.toStdString(), size, markDivide, annotate, false, site);
     EXPECT_TRUE(result.ok) << result.error;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -234,6 +235,57 @@ TEST(FigureSvgTest, AnnotationAddsTicksTitleAndLegend)
         EXPECT_EQ(svg.pathsInGroup.at("legend"), c.legend.size());
         EXPECT_EQ(svg.pathsInGroup.at("potential-lines"), plain.pathsInGroup.at("potential-lines"));
     }
+}
+
+// The tick marks' path of an annotated SVG.
+QByteArray TickMarks(const QByteArray& svg)
+{
+    const QByteArray key = "<path id=\"ticks\" d=\"";
+    const qsizetype start = svg.indexOf(key);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + key.size();
+    return svg.mid(from, svg.indexOf('"', from) - from);
+}
+
+TEST(FigureSvgTest, AnnotationIsInMetresWithSiteValues)
+{
+    GeneralData data; // Xmax/L 3
+    const QByteArray inL = Svg(data, 800, false, true);
+    const struct {
+        SiteValues site;
+        QStringList ticks;
+        bool ticksWhereUnitsOfLHaveThem;
+        const char* title;
+    } cases[] = {
+        {{4.0, 20.0, 0.25, 0.5}, {"-60", "-40", "-20", "0", "20", "40", "60"}, true,
+         "Groundwater Divide, H=4 m, L=20 m, N=0.25 m/d, k=0.5 m/d, Xmax=60 m, 10 squares"},
+        {{0.1, 0.4, 1e-3, 2e-3}, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}, false,
+         "Groundwater Divide, H=0.1 m, L=0.4 m, N=0.001 m/d, k=0.002 m/d, Xmax=1.2 m, "
+         "10 squares"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray text = Svg(data, 800, false, true, &c.site);
+        const SvgFigureContents svg = ReadSvgFigure(text);
+        ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+        EXPECT_EQ(svg.texts.at("x-tick"), c.ticks);
+        EXPECT_EQ(svg.texts.at("y-tick"), c.ticks);
+        EXPECT_EQ(svg.texts.at("axis-title"), (QStringList{"x/m", "y/m"}));
+        EXPECT_EQ(svg.texts.at("title"), QStringList{c.title});
+        // 20 m steps at L = 20 m fall where the steps of 1 L do; 0.5 m steps
+        // at L = 0.4 m do not.
+        ASSERT_FALSE(TickMarks(text).isEmpty());
+        EXPECT_EQ(TickMarks(text) == TickMarks(inL), c.ticksWhereUnitsOfLHaveThem);
+        // The net itself is the same drawing.
+        const qsizetype net = text.indexOf("<g id=\"axis-labels\"");
+        ASSERT_GT(net, 0);
+        EXPECT_EQ(text.mid(net), inL.mid(inL.indexOf("<g id=\"axis-labels\"")));
+    }
+    // At L = 0.4 m the outer ticks, -1 m and 1 m, are at -2.5 L and 2.5 L.
+    const SiteValues small{0.1, 0.4, 1e-3, 2e-3};
+    const QByteArray marks = TickMarks(Svg(data, 800, false, true, &small));
+    EXPECT_TRUE(marks.startsWith("M133.33 720v")) << marks.toStdString();
+    EXPECT_TRUE(marks.endsWith("M80 133.33h-4.27")) << marks.toStdString();
 }
 
 TEST(FigureAnnotationTest, TicksAreRoundStepsAcrossTheWindow)

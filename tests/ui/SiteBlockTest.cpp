@@ -2,6 +2,7 @@
 // values typed with their units, the grid's ratio rows made read-only, the
 // answers in units, the typed probe and its dot, and the window as before
 // once the box is cleared again.
+#include "FigureMenu.h"
 #include "FlowProbe.h"
 #include "FlowResults.h"
 #include "PanelNotes.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +48,7 @@ private slots:
     void probeReadingLeavesWithThePointer();
     void helpKeysCommitNothing();
     void printedReportAddsTheSiteBlock();
+    void annotatedFigureSavedInMetres();
 
 private:
     QLineEdit* Editor() const { return form->MainGrid->Editor(); }
@@ -334,6 +337,39 @@ void SiteBlockTest::printedReportAddsTheSiteBlock()
              qPrintable(site));
     QVERIFY(site.contains(QStringLiteral("To the right drain 0.02000 m\u00b3/day per m")));
     QVERIFY(site.contains(QStringLiteral("H/L = 0.100")));
+}
+
+void SiteBlockTest::annotatedFigureSavedInMetres()
+{
+    QTemporaryDir dir;
+    const auto saved = [&](const QString& name) {
+        const QString path = dir.filePath(name);
+        form->Figure->SetChooser([&](QWidget*, int) -> std::optional<FigureTarget> {
+            return FigureTarget{path, FigureFormat::Svg, 800, true};
+        });
+        QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+        form->Figure->SaveAction()->trigger();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString plain = saved(QStringLiteral("plain.svg"));
+    QVERIFY(plain.contains(QStringLiteral(">x/L</text>")));
+    QVERIFY(plain.contains(QStringLiteral("Groundwater Divide, H/L=0.200")));
+
+    // Xmax/L 3 at L = 20 m: ticks up to 60 m.
+    form->SiteCheck->setChecked(true);
+    TypeSite("2m", "20m", "1mm/d", "0.5m/d");
+    const QString metres = saved(QStringLiteral("metres.svg"));
+    QVERIFY2(metres.contains(QStringLiteral(">x/m</text>")) &&
+                 metres.contains(QStringLiteral(">y/m</text>")),
+             qPrintable(metres.left(2000)));
+    QVERIFY(metres.contains(QRegularExpression(QStringLiteral("class=\"x-tick\"[^>]*>60</text>"))));
+    QVERIFY(metres.contains(QStringLiteral("Groundwater Divide, H=2 m, L=20 m, N=0.001 m/d, "
+                                           "k=0.5 m/d, Xmax=60 m")));
+
+    // The box cleared: units of L again.
+    form->SiteCheck->setChecked(false);
+    QVERIFY(saved(QStringLiteral("again.svg")).contains(QStringLiteral(">x/L</text>")));
 }
 
 QTEST_MAIN(SiteBlockTest)
