@@ -216,6 +216,16 @@ std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times)
             row("Right drain median, mean", times.toRightDrain)};
 }
 
+std::vector<std::string> TravelTimeReportLines(const TravelTimes& times)
+{
+    std::vector<std::string> lines;
+    for (const ResultRow& row : TravelTimeRows(times))
+        lines.push_back(std::string(row.label) + ": " +
+                        (row.second.empty() ? row.first
+                                            : row.first + ", " + row.second + " n L/k"));
+    return lines;
+}
+
 std::string TravelTimesReading(const PointTravelTimes& times)
 {
     const auto time = [](const std::optional<double>& t, bool exists) {

@@ -86,6 +86,10 @@ std::string TravelTimesReading(const PointTravelTimes& times);
 // infinite mean (H/L 0).
 constexpr int kTravelTimeRows = 2;
 std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times);
+// The same rows as the lines of the report's "Travel times" block:
+// "Left drain median, mean: 0.8840, 1.234 n L/k" (kNoneText alone where the
+// drain takes no recharge).
+std::vector<std::string> TravelTimeReportLines(const TravelTimes& times);
 // --- end of travel times ---------------------------------------------------
 // The answers in site units (metres, m3/day per metre of drain, kPa).
 // A site answer with four significant digits and a full stop as decimal

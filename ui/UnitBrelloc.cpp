@@ -590,11 +590,17 @@ void TFormBrelloc::SpeedButtonPrintClick()
     QPrinter& printer = Printer();
     if (!PrintDialog1.Execute(this, printer))
         return;
-    // With site values in use the page adds their "Site" block.
-    std::optional<ReportBlock> site;
+    // The page as the window shows it: the divide marked, the isochrones
+    // drawn, and below the figure the "Site" block with site values in use
+    // and each drain's travel times with "Travel times" checked.
+    const bool travelTimes = Results->TravelTimesChecked();
+    std::vector<ReportBlock> below;
     if (SiteInUse() && Site->Site())
-        site = ReportBlock{"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))};
-    const ReportResult result = PrintReport(printer, data_, false, false, site ? &*site : nullptr);
+        below.push_back({"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))});
+    if (travelTimes)
+        below.push_back({"Travel times", TravelTimeReportLines(ComputeTravelTimes(data_))});
+    const ReportResult result =
+        PrintReport(printer, data_, Results->MarkDivideChecked(), travelTimes, below);
     if (!result.ok)
         showMessage_(this, MessageKind::Error, Text(result.error));
 }

@@ -42,10 +42,10 @@ TEST(ReportSiteTest, SiteBlockBelowTheFigureOnOnePage)
     GeneralData data;
     InitDefaults(data);
     data = WithSiteRatios(data, site);
-    const ReportBlock block{"Site", SiteReportLines(site, ComputeResults(data))};
+    const std::vector<ReportBlock> block{{"Site", SiteReportLines(site, ComputeResults(data))}};
     const QString withSite = dir.filePath("site.pdf");
     const QString without = dir.filePath("plain.pdf");
-    for (const auto& [path, below] : {std::pair{withSite, &block}, std::pair{without, (const ReportBlock*)nullptr}}) {
+    for (const auto& [path, below] : {std::pair{withSite, block}, std::pair{without, std::vector<ReportBlock>{}}}) {
         const ExportResult result = WriteReportPdf(data, path.toStdString(), QPageSize(QPageSize::A4),
                                                    QPageLayout::Portrait, false, false, below);
         ASSERT_TRUE(result.ok) << result.error;
