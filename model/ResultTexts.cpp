@@ -226,10 +226,30 @@ std::vector<std::string> TravelTimeReportLines(const TravelTimes& times)
     return lines;
 }
 
-std::string TravelTimesReading(const PointTravelTimes& times)
+std::string DaysAndYears(double time, double daysPerUnit)
 {
-    const auto time = [](const std::optional<double>& t, bool exists) {
-        return t ? ResultNumber(*t) : std::string(exists ? kInfiniteText : kNoneText);
+    const double days = time * daysPerUnit;
+    return SiteNumber(days) + " d (" + SiteNumber(days / kDaysPerYear) + " yr)";
+}
+
+std::vector<std::string> TravelTimeDaysLines(const TravelTimes& times, double daysPerUnit)
+{
+    const auto line = [daysPerUnit](const char* drain,
+                                    const std::optional<TravelTimeDistribution>& d) {
+        if (!d)
+            return std::string(drain) + " " + kNoneText;
+        return std::string(drain) + " median " + DaysAndYears(d->p50, daysPerUnit) + ", mean " +
+               (d->mean ? DaysAndYears(*d->mean, daysPerUnit) : std::string(kInfiniteText));
+    };
+    return {line("Left drain", times.toLeftDrain), line("Right drain", times.toRightDrain)};
+}
+
+std::string TravelTimesReading(const PointTravelTimes& times, std::optional<double> daysPerUnit)
+{
+    const auto time = [daysPerUnit](const std::optional<double>& t, bool exists) {
+        if (t)
+            return daysPerUnit ? DaysAndYears(*t, *daysPerUnit) : ResultNumber(*t);
+        return std::string(exists ? kInfiniteText : kNoneText);
     };
     // A time is missing on its own only where it is infinite; both are
     // missing only where no time is formed at all.
@@ -244,7 +264,7 @@ std::string TravelTimesReading(const PointTravelTimes& times)
         text += " (left)";
     else if (times.drain == Drain::Right)
         text += " (right)";
-    return text + "  n L/k";
+    return daysPerUnit ? text : text + "  n L/k";
 }
 
 // --- end of travel times ---------------------------------------------------

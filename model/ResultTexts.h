@@ -78,7 +78,16 @@ std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& val
 // "infinite" for a time that has no end (on the dividing stream line), and
 // "none" for both outside the valid range or without flow.
 inline constexpr const char* kInfiniteText = "infinite";
-std::string TravelTimesReading(const PointTravelTimes& times);
+// With daysPerUnit (n L / k in days, site values and a porosity given) the
+// times are in days and years instead: "age 272.6 d (0.7464 yr) ...".
+std::string TravelTimesReading(const PointTravelTimes& times,
+                               std::optional<double> daysPerUnit = std::nullopt);
+// A time in units of n L / k in days and years: "73.46 d (0.2011 yr)".
+std::string DaysAndYears(double time, double daysPerUnit);
+// The "Travel times" rows in days and years, as lines:
+// "Left drain median 73.46 d (0.2011 yr), mean 73.90 d (0.2023 yr)";
+// kNoneText or kInfiniteText as the rows have them.
+std::vector<std::string> TravelTimeDaysLines(const TravelTimes& times, double daysPerUnit);
 
 // The rows "Travel times" gives the results: each drain's median and mean
 // travel time of its recharge, in units of n L/k; kNoneText where a drain

@@ -153,6 +153,10 @@ void TFormBrelloc::CreateComponents()
     Site->OnSiteChanged = [this]() { SiteChanged(); };
     Site->OnNote = [this](const QString& note) { Notes->ShowNote(note); };
     Site->OnProbeChanged = [this]() { ShowTypedProbe(); };
+    Results->OnPorosityChanged = [this]() {
+        ShowTravelDays();
+        ShowTypedProbe();
+    };
     connect(SiteCheck, &QCheckBox::toggled, this, &TFormBrelloc::SiteCheckToggled);
     // A pointer that leaves the net onto another part of the window takes
     // its reading along: the window itself sees no leave then.
@@ -425,7 +429,13 @@ void TFormBrelloc::ShowSitePages(const FlowResults& results)
             {QStringLiteral("Left inner end x, y m"), QStringLiteral("Right inner end x, y m"),
              QStringLiteral("Drains l/s per 100 m"), QStringLiteral("H/L, N/k")});
         SiteDrainsPage->setObjectName(QStringLiteral("SiteDrainsPage"));
+        TravelDaysPage = Results->AddTablePage(
+            QStringLiteral("Travel days"),
+            {QStringLiteral("Left median, mean d"), QStringLiteral("Right median, mean d"),
+             QStringLiteral("Left median, mean yr"), QStringLiteral("Right median, mean yr")});
+        TravelDaysPage->setObjectName(QStringLiteral("TravelDaysPage"));
     }
+    ShowTravelDays();
     if (!SitePage)
         return;
     const bool inUse = SiteInUse() && site;
@@ -460,15 +470,54 @@ void TFormBrelloc::ShowSitePages(const FlowResults& results)
     SiteDrainsPage->SetValues(3, number(site->HL()), number(site->NK()));
 }
 
+std::optional<double> TFormBrelloc::DaysPerUnit() const
+{
+    const std::optional<double> porosity = Results->PorosityValue();
+    if (!SiteInUse() || !Site->Site() || !porosity)
+        return std::nullopt;
+    return DaysPerTimeUnit(*Site->Site(), *porosity);
+}
+
+void TFormBrelloc::ShowTravelDays()
+{
+    if (!TravelDaysPage)
+        return;
+    const std::optional<double> days = DaysPerUnit();
+    if (!days) {
+        for (int row = 0; row < TravelDaysPage->Rows(); ++row)
+            TravelDaysPage->SetValues(row, QString(), QString());
+        return;
+    }
+    const TravelTimes times = ComputeTravelTimes(data_);
+    const auto show = [&](int row, const std::optional<TravelTimeDistribution>& d, double unit) {
+        if (!d)
+            TravelDaysPage->SetValues(row, QString::fromLatin1(kNoneText), QString());
+        else
+            TravelDaysPage->SetValues(row, Text(SiteNumber(d->p50 * unit)),
+                                      d->mean ? Text(SiteNumber(*d->mean * unit))
+                                              : QString::fromLatin1(kInfiniteText));
+    };
+    show(0, times.toLeftDrain, *days);
+    show(1, times.toRightDrain, *days);
+    show(2, times.toLeftDrain, *days / kDaysPerYear);
+    show(3, times.toRightDrain, *days / kDaysPerYear);
+}
+
 void TFormBrelloc::ShowTypedProbe()
 {
     const std::optional<ModelPoint> point = Site->ProbePoint();
     if (point && probe_) {
         const std::optional<ProbeValues> values = probe_->At(*point);
         const std::optional<SiteValues>& site = Site->Site();
-        Site->ShowProbeReading(
-            site ? Text(SiteProbeReading(*site, {point->x * site->L_m, point->y * site->L_m}, values))
-                 : Text(ProbeReading(*point, values)));
+        std::string reading =
+            site ? SiteProbeReading(*site, {point->x * site->L_m, point->y * site->L_m}, values)
+                 : ProbeReading(*point, values);
+        // With "Travel times" checked the ages as well, in days and years
+        // once a porosity is typed.
+        if (values && Results->TravelTimesChecked())
+            reading += TravelTimesReading(TravelTimesAt(data_, values->at),
+                                          site ? DaysPerUnit() : std::nullopt);
+        Site->ShowProbeReading(Text(reading));
     } else {
         Site->ShowProbeReading(QString());
     }
@@ -722,7 +771,8 @@ void TFormBrelloc::ProbeAtWindowPoint(QPointF position)
                               ? SiteProbeReading(*site, {point.x * site->L_m, point.y * site->L_m}, values)
                               : ProbeReading(point, values);
     if (values && Results->TravelTimesChecked())
-        reading += TravelTimesReading(TravelTimesAt(data_, values->at));
+        reading += TravelTimesReading(TravelTimesAt(data_, values->at),
+                                      site && SiteInUse() ? DaysPerUnit() : std::nullopt);
     Notes->SetProbe(Text(reading));
 }
 
