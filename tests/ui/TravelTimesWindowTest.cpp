@@ -233,6 +233,10 @@ void TravelTimesWindowTest::siteTimesInDaysAndYears()
     for (int i = 0; i < 4; ++i)
         TypeInto(form->Site->Values[i], QString::fromLatin1(site[i]));
     ShowTravelTimesPage();
+    // The field stands beside the box, whole on the page.
+    QWidget* page = form->Results->PageAt(ResultsBlock::TravelTimesPage);
+    QVERIFY(page->rect().contains(form->Results->Porosity->geometry()));
+    QVERIFY(form->Results->Porosity->x() > form->Results->TravelTimes->geometry().right());
     form->Results->TravelTimes->setChecked(true);
     TypeInto(form->Results->Porosity, QStringLiteral("0.3"));
     ResultsPageTable* days = form->TravelDaysPage;
