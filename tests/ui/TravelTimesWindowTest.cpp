@@ -270,6 +270,9 @@ void TravelTimesWindowTest::siteTimesInDaysAndYears()
     const PointTravelTimes point = TravelTimesAt(form->Data(), values->at);
     QVERIFY(point.age && point.timeToDrain);
     const QString reading = form->Site->ProbeReading->text();
+    // Read whole: the block leaves the label the lines it wraps to.
+    QLabel* label = form->Site->ProbeReading;
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(reading));
     for (double t : {*point.age, *point.timeToDrain})
         QVERIFY2(reading.contains(number(t * unit) + QStringLiteral(" d (") +
                                   number(t * unit / 365.25) + QStringLiteral(" yr)")),
