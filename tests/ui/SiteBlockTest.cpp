@@ -334,6 +334,18 @@ void SiteBlockTest::printedReportAddsTheSiteBlock()
              qPrintable(site));
     QVERIFY(site.contains(QStringLiteral("To the right drain 0.02000 m\u00b3/day per m")));
     QVERIFY(site.contains(QStringLiteral("H/L = 0.100")));
+    QVERIFY(!site.contains(QStringLiteral("Travel times")));
+    QVERIFY(!site.contains(QStringLiteral("Age, n L/k")));
+
+    // With "Travel times" checked the page draws the isochrones (their
+    // legend) and adds each drain's median and mean after the site block.
+    form->Results->TravelTimes->setChecked(true);
+    const QString times = printed(QStringLiteral("times.pdf"));
+    QVERIFY2(times.contains(QStringLiteral("Age, n L/k")), qPrintable(times));
+    const qsizetype block = times.indexOf(QStringLiteral("Travel times"));
+    QVERIFY2(block > times.indexOf(QStringLiteral("To the right drain")), qPrintable(times));
+    for (const std::string& line : TravelTimeReportLines(ComputeTravelTimes(form->Data())))
+        QVERIFY2(times.indexOf(QString::fromStdString(line).simplified()) > block, line.c_str());
 }
 
 QTEST_MAIN(SiteBlockTest)
