@@ -51,7 +51,7 @@ std::string Results(const GeneralData& data, const ExportOptions& options)
     if (options.site.values) {
         return SiteResultsJson(data, *options.site.values,
                                options.probing ? std::optional(options.probes) : std::nullopt,
-                               options.travelTimes);
+                               options.travelTimes, options.porosity);
     }
     return options.probing ? ResultsJson(data, options.probes, options.travelTimes)
                            : ResultsJson(data, std::nullopt, options.travelTimes);

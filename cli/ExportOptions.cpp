@@ -518,16 +518,19 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
                     ": give --pictex or --tikz as well");
     // --- end of figures for papers and the net as data
     // Travel times
-    if (options.travelTimes && !results && asking)
-        return fail("--travel-times adds to the results: give --results FILE as well");
+    if (options.travelTimes && !results && !any({OutputKind::ReportPdf}) && asking)
+        return fail("--travel-times adds to the results and to the report: "
+                    "give --results FILE or --report FILE as well");
     if (options.isochrones && !options.NeedsRendering() && asking)
         return fail("--isochrones draws on the figure of the SVG, PNG and report outputs: "
                     "give one of them as well");
-    // Days need the permeability and the length of a site; this exporter
-    // takes no site values yet.
-    if (options.porosity && asking)
+    // Days need the permeability and the length of a site, and the times
+    // themselves.
+    if (options.porosity && asking && !options.site.values)
         return fail("--porosity turns the travel times into days and needs the site values "
-                    "(permeability and drain distance), which are not given");
+                    "(--H, --L, --N and --k), which are not given");
+    if (options.porosity && asking && !options.travelTimes)
+        return fail("--porosity gives the travel times in days: give --travel-times as well");
     return parsed;
 }
 
@@ -588,14 +591,13 @@ std::string ExportUsage()
            "                     discharge at the point (X, Y) to the results (repeatable;\n"
            "                     null for a point outside the flow region; with site\n"
            "                     values X and Y may carry a length unit: 10m,-5m)\n"
-           "                     null for a point outside the flow region)\n"
            "  --travel-times     add each drain's travel-time distribution of the recharge\n"
            "                     (mean and quantiles) to the results, and each probe's age,\n"
            "                     source, time to drain and drain; times in units of n L/k\n"
            "  --isochrones       draw lines of equal age on the figure of the SVG, PNG and\n"
            "                     report outputs\n"
-           "  --porosity N       effective porosity (0 < N <= 1) for times in days; needs\n"
-           "                     site values\n"
+           "  --porosity N       effective porosity (0 < N <= 1): with site values and\n"
+           "                     --travel-times, the site block adds the times in days\n"
            "\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n"

@@ -3,6 +3,7 @@
 #include "FileRenderers.h"
 #include "FlowResults.h"
 #include "ResultTexts.h"
+#include "TravelTimes.h"
 #include "InterruptCleanup.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace brelloc {
 
@@ -81,14 +83,18 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
     StartQt();
     switch (request.kind) {
     case OutputKind::ReportPdf: {
-        // With site values the page adds their "Site" block below the figure.
-        std::optional<ReportBlock> site;
+        // With site values the page adds their "Site" block below the figure,
+        // with travel times each drain's median and mean.
+        std::vector<ReportBlock> below;
         if (options.site.values)
-            site = ReportBlock{"Site", SiteReportLines(*options.site.values, ComputeResults(data))};
+            below.push_back(
+                {"Site", SiteReportLines(*options.site.values, ComputeResults(data))});
+        if (options.travelTimes)
+            below.push_back({"Travel times", TravelTimeReportLines(ComputeTravelTimes(data))});
         return WriteReportPdf(data, request.path, QPageSize(PageSizeOf(options.paper)),
                               options.landscape ? QPageLayout::Landscape
                                                 : QPageLayout::Portrait,
-                              options.markDivide, options.isochrones, site ? &*site : nullptr);
+                              options.markDivide, options.isochrones, below);
     }
     case OutputKind::FigureSvg:
         return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,

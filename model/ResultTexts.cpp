@@ -216,10 +216,40 @@ std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times)
             row("Right drain median, mean", times.toRightDrain)};
 }
 
-std::string TravelTimesReading(const PointTravelTimes& times)
+std::vector<std::string> TravelTimeReportLines(const TravelTimes& times)
 {
-    const auto time = [](const std::optional<double>& t, bool exists) {
-        return t ? ResultNumber(*t) : std::string(exists ? kInfiniteText : kNoneText);
+    std::vector<std::string> lines;
+    for (const ResultRow& row : TravelTimeRows(times))
+        lines.push_back(std::string(row.label) + ": " +
+                        (row.second.empty() ? row.first
+                                            : row.first + ", " + row.second + " n L/k"));
+    return lines;
+}
+
+std::string DaysAndYears(double time, double daysPerUnit)
+{
+    const double days = time * daysPerUnit;
+    return SiteNumber(days) + " d (" + SiteNumber(days / kDaysPerYear) + " yr)";
+}
+
+std::vector<std::string> TravelTimeDaysLines(const TravelTimes& times, double daysPerUnit)
+{
+    const auto line = [daysPerUnit](const char* drain,
+                                    const std::optional<TravelTimeDistribution>& d) {
+        if (!d)
+            return std::string(drain) + " " + kNoneText;
+        return std::string(drain) + " median " + DaysAndYears(d->p50, daysPerUnit) + ", mean " +
+               (d->mean ? DaysAndYears(*d->mean, daysPerUnit) : std::string(kInfiniteText));
+    };
+    return {line("Left drain", times.toLeftDrain), line("Right drain", times.toRightDrain)};
+}
+
+std::string TravelTimesReading(const PointTravelTimes& times, std::optional<double> daysPerUnit)
+{
+    const auto time = [daysPerUnit](const std::optional<double>& t, bool exists) {
+        if (t)
+            return daysPerUnit ? DaysAndYears(*t, *daysPerUnit) : ResultNumber(*t);
+        return std::string(exists ? kInfiniteText : kNoneText);
     };
     // A time is missing on its own only where it is infinite; both are
     // missing only where no time is formed at all.
@@ -234,7 +264,7 @@ std::string TravelTimesReading(const PointTravelTimes& times)
         text += " (left)";
     else if (times.drain == Drain::Right)
         text += " (right)";
-    return text + "  n L/k";
+    return daysPerUnit ? text : text + "  n L/k";
 }
 
 // --- end of travel times ---------------------------------------------------

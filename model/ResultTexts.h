@@ -78,7 +78,16 @@ std::string ProbeReading(ModelPoint point, const std::optional<ProbeValues>& val
 // "infinite" for a time that has no end (on the dividing stream line), and
 // "none" for both outside the valid range or without flow.
 inline constexpr const char* kInfiniteText = "infinite";
-std::string TravelTimesReading(const PointTravelTimes& times);
+// With daysPerUnit (n L / k in days, site values and a porosity given) the
+// times are in days and years instead: "age 272.6 d (0.7464 yr) ...".
+std::string TravelTimesReading(const PointTravelTimes& times,
+                               std::optional<double> daysPerUnit = std::nullopt);
+// A time in units of n L / k in days and years: "73.46 d (0.2011 yr)".
+std::string DaysAndYears(double time, double daysPerUnit);
+// The "Travel times" rows in days and years, as lines:
+// "Left drain median 73.46 d (0.2011 yr), mean 73.90 d (0.2023 yr)";
+// kNoneText or kInfiniteText as the rows have them.
+std::vector<std::string> TravelTimeDaysLines(const TravelTimes& times, double daysPerUnit);
 
 // The rows "Travel times" gives the results: each drain's median and mean
 // travel time of its recharge, in units of n L/k; kNoneText where a drain
@@ -86,6 +95,10 @@ std::string TravelTimesReading(const PointTravelTimes& times);
 // infinite mean (H/L 0).
 constexpr int kTravelTimeRows = 2;
 std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times);
+// The same rows as the lines of the report's "Travel times" block:
+// "Left drain median, mean: 0.8840, 1.234 n L/k" (kNoneText alone where the
+// drain takes no recharge).
+std::vector<std::string> TravelTimeReportLines(const TravelTimes& times);
 // --- end of travel times ---------------------------------------------------
 // The answers in site units (metres, m3/day per metre of drain, kPa).
 // A site answer with four significant digits and a full stop as decimal

@@ -16,7 +16,23 @@ std::string Point(const std::optional<ModelPoint>& p)
     return p ? Point(*p) : "null";
 }
 
-std::string Probe(const SiteValues& site, const std::optional<ProbeValues>& values)
+std::string Days(const std::optional<double>& time, double daysPerUnit)
+{
+    return time ? JsonNumber(*time * daysPerUnit) : "null";
+}
+
+std::string DaysDistribution(const std::optional<TravelTimeDistribution>& d, double daysPerUnit)
+{
+    if (!d)
+        return "null";
+    return "{\"mean\": " + Days(d->mean, daysPerUnit) + ", \"p05\": " + Days(d->p05, daysPerUnit) +
+           ", \"p25\": " + Days(d->p25, daysPerUnit) + ", \"p50\": " + Days(d->p50, daysPerUnit) +
+           ", \"p75\": " + Days(d->p75, daysPerUnit) + ", \"p95\": " + Days(d->p95, daysPerUnit) +
+           "}";
+}
+
+std::string Probe(const SiteValues& site, const std::optional<ProbeValues>& values,
+                  const PointTravelTimes* times, double daysPerUnit)
 {
     if (!values)
         return "null";
@@ -27,14 +43,20 @@ std::string Probe(const SiteValues& site, const std::optional<ProbeValues>& valu
            ", \"pressure_kPa\": " + JsonNumber(p.pressure_kPa) +
            ", \"stream_function_m3_per_day_per_m\": " +
            JsonNumber(p.streamFunction_m3_per_day_per_m) +
-           ", \"specific_discharge_m_per_day\": " + Point(p.specificDischarge_m_per_day) + "}";
+           ", \"specific_discharge_m_per_day\": " + Point(p.specificDischarge_m_per_day) +
+           (times ? ", \"age_days\": " + Days(times->age, daysPerUnit) +
+                        ", \"time_to_drain_days\": " + Days(times->timeToDrain, daysPerUnit)
+                  : std::string()) +
+           "}";
 }
 
 } // namespace
 
 std::string SiteJson(const SiteValues& site, const FlowResults& results,
-                     const std::vector<std::optional<ProbeValues>>* probes)
+                     const std::vector<std::optional<ProbeValues>>* probes,
+                     const SiteTravelDays& days)
 {
+    const double daysPerUnit = days.times ? DaysPerTimeUnit(site, days.porosity) : 0.0;
     const SiteResults r = ScaleResults(site, results);
     std::string json =
         "{\"H_m\": " + JsonNumber(site.H_m) + ", \"L_m\": " + JsonNumber(site.L_m) +
@@ -49,10 +71,19 @@ std::string SiteJson(const SiteValues& site, const FlowResults& results,
         JsonNumber(r.infiltrationToLeftDrain_m3_per_day_per_m) +
         ",\n  \"infiltration_to_right_drain_m3_per_day_per_m\": " +
         JsonNumber(r.infiltrationToRightDrain_m3_per_day_per_m);
+    if (days.times)
+        json += ",\n  \"travel_time_to_left_drain_days\": " +
+                DaysDistribution(days.times->distributions.toLeftDrain, daysPerUnit) +
+                ",\n  \"travel_time_to_right_drain_days\": " +
+                DaysDistribution(days.times->distributions.toRightDrain, daysPerUnit);
     if (probes) {
         json += ",\n  \"probes\": [";
         for (std::size_t k = 0; k < probes->size(); ++k)
-            json += (k == 0 ? "\n   " : ",\n   ") + Probe(site, (*probes)[k]);
+            json += (k == 0 ? "\n   " : ",\n   ") +
+                    Probe(site, (*probes)[k],
+                          days.times && k < days.times->probes.size() ? &days.times->probes[k]
+                                                                       : nullptr,
+                          daysPerUnit);
         json += probes->empty() ? "]" : "\n  ]";
     }
     return json + "}";
@@ -60,7 +91,7 @@ std::string SiteJson(const SiteValues& site, const FlowResults& results,
 
 std::string SiteResultsJson(const GeneralData& data, const SiteValues& site,
                             const std::optional<std::vector<ModelPoint>>& probePoints,
-                            bool travelTimes)
+                            bool travelTimes, std::optional<double> porosity)
 {
     const GeneralData ratios = WithSiteRatios(data, site);
     const FlowResults results = ComputeResults(ratios);
@@ -86,7 +117,10 @@ std::string SiteResultsJson(const GeneralData& data, const SiteValues& site,
     std::string json = ResultsJson(ratios, results, listed, times ? &*times : nullptr);
     const std::size_t close = json.rfind('}');
     json.erase(close);
-    return json + ",\n \"site\": " + SiteJson(site, results, listed) + "}\n";
+    SiteTravelDays days;
+    if (times && porosity)
+        days = SiteTravelDays{&*times, *porosity};
+    return json + ",\n \"site\": " + SiteJson(site, results, listed, days) + "}\n";
 }
 
 } // namespace brelloc

@@ -86,6 +86,11 @@ ModelPoint InUnitsOfL(const SiteValues& site, ModelPoint metres)
     return {metres.x / site.L_m, metres.y / site.L_m};
 }
 
+double DaysPerTimeUnit(const SiteValues& site, double porosity)
+{
+    return porosity * site.L_m / site.k_m_per_day;
+}
+
 double LitresPerSecondPer100m(double m3PerDayPerMetre)
 {
     // 100 m of drain, 1000 litres a cubic metre, 86400 seconds a day.

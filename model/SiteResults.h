@@ -74,6 +74,11 @@ SiteProbe ScaleProbe(const SiteValues& site, const ProbeValues& values);
 // A point given in metres, in units of L for the model.
 ModelPoint InUnitsOfL(const SiteValues& site, ModelPoint metres);
 
+// Days per unit of the travel times (n L / k, L in m, k in m/day), n the
+// effective porosity.
+double DaysPerTimeUnit(const SiteValues& site, double porosity);
+constexpr double kDaysPerYear = 365.25;
+
 // m3/day per metre of drain as litres a second per 100 m of drain.
 double LitresPerSecondPer100m(double m3PerDayPerMetre);
 

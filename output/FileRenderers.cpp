@@ -236,7 +236,7 @@ void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const F
 
 ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QPageSize pageSize,
                             QPageLayout::Orientation orientation, bool markDivide,
-                            bool isochrones, const ReportBlock* below)
+                            bool isochrones, const std::vector<ReportBlock>& below)
 {
     const ExportResult target = CheckTarget(path);
     if (!target.ok)

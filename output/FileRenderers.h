@@ -64,7 +64,7 @@ bool SetPdfCreationDate(QByteArray& pdf, long long secondsSince1970);
 // The one-page printed report as a PDF page, through the same printing code.
 ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QPageSize pageSize,
                             QPageLayout::Orientation orientation, bool markDivide = false,
-                            bool isochrones = false, const ReportBlock* below = nullptr);
+                            bool isochrones = false, const std::vector<ReportBlock>& below = {});
 
 // The figure as SVG vector graphics of size x size pixels.
 // (FigureSvg.h: one path per line, grouped by family, sizes in points.)

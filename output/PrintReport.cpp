@@ -32,7 +32,7 @@ ReportResult Failed(const QPrinter& printer, const std::string& reason)
 } // namespace
 
 ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide,
-                         bool isochrones, const ReportBlock* below)
+                         bool isochrones, const std::vector<ReportBlock>& below)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {

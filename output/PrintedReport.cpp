@@ -175,7 +175,7 @@ void PrintDrains(ReportPage& page, const GeneralData& data)
 
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
                      const GeneralData& data, bool markDivide, bool isochrones,
-                     const ReportBlock* below)
+                     const std::vector<ReportBlock>& below)
 {
     ReportPage page{canvas};
     page.PageWidth = pageWidth;
@@ -183,14 +183,18 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
     page.PageNumber = pageNumber;
     page.LeftMargin = pageWidth / 20;
     const int y = PrintGeneralData(page, data);
-    // With a further block the square leaves room for both blocks: each its
-    // title, a blank line, its lines and a blank line after.
-    const int linesBelow =
-        below ? static_cast<int>(DrainLines(data).size() + below->lines.size()) + 6 : 0;
+    // With further blocks the square leaves room for all of them and
+    // "Drains": each its title, a blank line, its lines and a blank line after.
+    int linesBelow = 0;
+    if (!below.empty()) {
+        linesBelow = static_cast<int>(DrainLines(data).size()) + 3;
+        for (const ReportBlock& block : below)
+            linesBelow += static_cast<int>(block.lines.size()) + 3;
+    }
     PrintFlowNet(page, data, y, false, isochrones, linesBelow);
     PrintDrains(page, data);
-    if (below)
-        PrintBlock(page, below->title, below->lines);
+    for (const ReportBlock& block : below)
+        PrintBlock(page, block.title, block.lines);
     if (markDivide && page.FigureSide > 0) {
         FigureLayout layout;
         layout.left = page.FigureLeft;

@@ -84,7 +84,7 @@ void PrintBlock(ReportPage& page, const std::string& title, const std::vector<st
 void PrintDrains(ReportPage& page, const GeneralData& data);
 
 // A further titled block of lines for below the figure (the site values and
-// their answers, say).
+// their answers, the travel times).
 struct ReportBlock {
     std::string title;
     std::vector<std::string> lines;
@@ -93,11 +93,11 @@ struct ReportBlock {
 // The whole one-page report on a canvas of the given printable area: the
 // general data and the results, the figure (with the lines of equal age when
 // asked for), the block "Drains" below it, and last, over the net, the marks
-// of the divide when asked for. A further block follows "Drains"; the figure
-// then gives up the room both need.
+// of the divide when asked for. Further blocks follow "Drains" in order; the
+// figure then gives up the room they all need.
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
                      const GeneralData& data, bool markDivide = false, bool isochrones = false,
-                     const ReportBlock* below = nullptr);
+                     const std::vector<ReportBlock>& below = {});
 
 struct ReportResult {
     bool ok = false;
@@ -108,6 +108,6 @@ struct ReportResult {
 // (printer or PDF file). A job that cannot start or fails is aborted and
 // reported, never left half-printed.
 ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false,
-                         bool isochrones = false, const ReportBlock* below = nullptr);
+                         bool isochrones = false, const std::vector<ReportBlock>& below = {});
 
 } // namespace brelloc

@@ -1,12 +1,14 @@
 #include "ResultsBlock.h"
 
 #include "ResultTexts.h"
+#include "SiteUnits.h"
 #include "SpeedButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -163,6 +165,23 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     TravelTimes->move(ResultsPageTable::kTextMargin,
                       TravelTimesTable->height() + (ResultsPageTable::kRowHeight + 1 -
                                                     TravelTimes->height()) / 2);
+    // The effective porosity, beside the box: with site values the times
+    // are also given in days and years.
+    auto* porosityLabel = new QLabel(QStringLiteral("Porosity n"), travelPage);
+    porosityLabel->adjustSize();
+    porosityLabel->move(TravelTimes->x() + TravelTimes->width() + 12,
+                        TravelTimes->y() + (TravelTimes->height() - porosityLabel->height()) / 2);
+    Porosity = new QLineEdit(travelPage);
+    Porosity->setObjectName(QStringLiteral("Porosity"));
+    Porosity->setPlaceholderText(QStringLiteral("0.25"));
+    Porosity->setToolTip(QStringLiteral("Effective porosity (0 < n \u2264 1): with site values the "
+                                        "travel times in days and years"));
+    Porosity->setGeometry(porosityLabel->x() + porosityLabel->width() + 4,
+                          TravelTimesTable->height() + 1, 48, ResultsPageTable::kRowHeight - 1);
+    connect(Porosity, &QLineEdit::editingFinished, this, [this]() {
+        if (OnPorosityChanged)
+            OnPorosityChanged();
+    });
     AddPage(QStringLiteral("Travel times"), travelPage);
 
     connect(PageSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -265,6 +284,14 @@ void ResultsBlock::ShowTravelTimes(const ::brelloc::TravelTimes& times)
 bool ResultsBlock::TravelTimesChecked() const
 {
     return TravelTimes->isChecked();
+}
+
+std::optional<double> ResultsBlock::PorosityValue() const
+{
+    const std::optional<double> n = ReadPlainNumber(Porosity->text().trimmed().toStdString());
+    if (n && *n > 0.0 && *n <= 1.0)
+        return n;
+    return std::nullopt;
 }
 
 } // namespace brelloc

@@ -2,6 +2,10 @@
 
 #include "FlowResults.h"
 #include "TravelTimes.h"
+
+#include <optional>
+
+#include <functional>
 #include "ResultsPageTable.h"
 
 #include <QString>
@@ -14,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
 namespace brelloc {
@@ -53,6 +58,11 @@ public:
     bool MarkDivideChecked() const;
     // Whether Calculate also draws the isochrones and the probe reads ages.
     bool TravelTimesChecked() const;
+    // The effective porosity typed beside the box (0 < n <= 1), if it reads:
+    // with site values the travel times in days and years.
+    std::optional<double> PorosityValue() const;
+    // Raised when the porosity field is left.
+    std::function<void()> OnPorosityChanged;
 
     // The size every page is given, below the header.
     QSize PageSize() const;
@@ -74,6 +84,7 @@ public:
     QCheckBox* MarkDivide = nullptr;
     QCheckBox* TravelTimes = nullptr; // "Travel times", on its page below the rows
     ResultsPageTable* TravelTimesTable = nullptr; // each drain's median and mean
+    QLineEdit* Porosity = nullptr; // "n", beside the box
     QToolButton* ResultsHelp = nullptr;
     ResultsPageTable* ResultsTable = nullptr; // the "Ratios" page
     ResultsPageTable* DrainsTable = nullptr;

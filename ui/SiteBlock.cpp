@@ -88,7 +88,7 @@ SiteBlock::SiteBlock(QWidget* parent) : QWidget(parent)
     ProbeReading->setObjectName(QStringLiteral("SiteProbeReading"));
     ProbeReading->setTextFormat(Qt::PlainText);
     ProbeReading->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ProbeReading->setWordWrap(true); // a reading in metres and kPa takes two lines
+    ProbeReading->setWordWrap(true); // a reading in metres and kPa takes two lines or more
     ProbeReading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProbeReading->move(4, probeY + kRowHeight);
 
@@ -100,7 +100,9 @@ SiteBlock::SiteBlock(QWidget* parent) : QWidget(parent)
     Answers->move(4 + inputsWidth + kColumnGap, kHeaderHeight + 2);
 
     header_ = header;
-    resize(560, probeY + kRowHeight + 2 * fontMetrics().lineSpacing() + 4);
+    // Three lines: a reading in metres and kPa, with the ages in days and
+    // years, takes three.
+    resize(560, probeY + kRowHeight + 3 * fontMetrics().lineSpacing() + 4);
 }
 
 void SiteBlock::resizeEvent(QResizeEvent* event)

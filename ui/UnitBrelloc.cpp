@@ -153,6 +153,10 @@ void TFormBrelloc::CreateComponents()
     Site->OnSiteChanged = [this]() { SiteChanged(); };
     Site->OnNote = [this](const QString& note) { Notes->ShowNote(note); };
     Site->OnProbeChanged = [this]() { ShowTypedProbe(); };
+    Results->OnPorosityChanged = [this]() {
+        ShowTravelDays();
+        ShowTypedProbe();
+    };
     connect(SiteCheck, &QCheckBox::toggled, this, &TFormBrelloc::SiteCheckToggled);
     // A pointer that leaves the net onto another part of the window takes
     // its reading along: the window itself sees no leave then.
@@ -429,7 +433,13 @@ void TFormBrelloc::ShowSitePages(const FlowResults& results)
             {QStringLiteral("Left inner end x, y m"), QStringLiteral("Right inner end x, y m"),
              QStringLiteral("Drains l/s per 100 m"), QStringLiteral("H/L, N/k")});
         SiteDrainsPage->setObjectName(QStringLiteral("SiteDrainsPage"));
+        TravelDaysPage = Results->AddTablePage(
+            QStringLiteral("Travel days"),
+            {QStringLiteral("Left median, mean d"), QStringLiteral("Right median, mean d"),
+             QStringLiteral("Left median, mean yr"), QStringLiteral("Right median, mean yr")});
+        TravelDaysPage->setObjectName(QStringLiteral("TravelDaysPage"));
     }
+    ShowTravelDays();
     if (!SitePage)
         return;
     const bool inUse = SiteInUse() && site;
@@ -464,15 +474,54 @@ void TFormBrelloc::ShowSitePages(const FlowResults& results)
     SiteDrainsPage->SetValues(3, number(site->HL()), number(site->NK()));
 }
 
+std::optional<double> TFormBrelloc::DaysPerUnit() const
+{
+    const std::optional<double> porosity = Results->PorosityValue();
+    if (!SiteInUse() || !Site->Site() || !porosity)
+        return std::nullopt;
+    return DaysPerTimeUnit(*Site->Site(), *porosity);
+}
+
+void TFormBrelloc::ShowTravelDays()
+{
+    if (!TravelDaysPage)
+        return;
+    const std::optional<double> days = DaysPerUnit();
+    if (!days) {
+        for (int row = 0; row < TravelDaysPage->Rows(); ++row)
+            TravelDaysPage->SetValues(row, QString(), QString());
+        return;
+    }
+    const TravelTimes times = ComputeTravelTimes(data_);
+    const auto show = [&](int row, const std::optional<TravelTimeDistribution>& d, double unit) {
+        if (!d)
+            TravelDaysPage->SetValues(row, QString::fromLatin1(kNoneText), QString());
+        else
+            TravelDaysPage->SetValues(row, Text(SiteNumber(d->p50 * unit)),
+                                      d->mean ? Text(SiteNumber(*d->mean * unit))
+                                              : QString::fromLatin1(kInfiniteText));
+    };
+    show(0, times.toLeftDrain, *days);
+    show(1, times.toRightDrain, *days);
+    show(2, times.toLeftDrain, *days / kDaysPerYear);
+    show(3, times.toRightDrain, *days / kDaysPerYear);
+}
+
 void TFormBrelloc::ShowTypedProbe()
 {
     const std::optional<ModelPoint> point = Site->ProbePoint();
     if (point && probe_) {
         const std::optional<ProbeValues> values = probe_->At(*point);
         const std::optional<SiteValues>& site = Site->Site();
-        Site->ShowProbeReading(
-            site ? Text(SiteProbeReading(*site, {point->x * site->L_m, point->y * site->L_m}, values))
-                 : Text(ProbeReading(*point, values)));
+        std::string reading =
+            site ? SiteProbeReading(*site, {point->x * site->L_m, point->y * site->L_m}, values)
+                 : ProbeReading(*point, values);
+        // With "Travel times" checked the ages as well, in days and years
+        // once a porosity is typed.
+        if (values && Results->TravelTimesChecked())
+            reading += TravelTimesReading(TravelTimesAt(data_, values->at),
+                                          site ? DaysPerUnit() : std::nullopt);
+        Site->ShowProbeReading(Text(reading));
     } else {
         Site->ShowProbeReading(QString());
     }
@@ -594,11 +643,17 @@ void TFormBrelloc::SpeedButtonPrintClick()
     QPrinter& printer = Printer();
     if (!PrintDialog1.Execute(this, printer))
         return;
-    // With site values in use the page adds their "Site" block.
-    std::optional<ReportBlock> site;
+    // The page as the window shows it: the divide marked, the isochrones
+    // drawn, and below the figure the "Site" block with site values in use
+    // and each drain's travel times with "Travel times" checked.
+    const bool travelTimes = Results->TravelTimesChecked();
+    std::vector<ReportBlock> below;
     if (SiteInUse() && Site->Site())
-        site = ReportBlock{"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))};
-    const ReportResult result = PrintReport(printer, data_, false, false, site ? &*site : nullptr);
+        below.push_back({"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))});
+    if (travelTimes)
+        below.push_back({"Travel times", TravelTimeReportLines(ComputeTravelTimes(data_))});
+    const ReportResult result =
+        PrintReport(printer, data_, Results->MarkDivideChecked(), travelTimes, below);
     if (!result.ok)
         showMessage_(this, MessageKind::Error, Text(result.error));
 }
@@ -720,7 +775,8 @@ void TFormBrelloc::ProbeAtWindowPoint(QPointF position)
                               ? SiteProbeReading(*site, {point.x * site->L_m, point.y * site->L_m}, values)
                               : ProbeReading(point, values);
     if (values && Results->TravelTimesChecked())
-        reading += TravelTimesReading(TravelTimesAt(data_, values->at));
+        reading += TravelTimesReading(TravelTimesAt(data_, values->at),
+                                      site && SiteInUse() ? DaysPerUnit() : std::nullopt);
     Notes->SetProbe(Text(reading));
 }
 

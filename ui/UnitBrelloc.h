@@ -93,6 +93,9 @@ public:
     // "Site drains", added when site values first come into use.
     ResultsPageTable* SitePage = nullptr;
     ResultsPageTable* SiteDrainsPage = nullptr;
+    // Each drain's median and mean travel time in days and years, with site
+    // values in use; filled when a porosity is typed.
+    ResultsPageTable* TravelDaysPage = nullptr;
     // Whether site values are in use: the H/L and N/k rows then show the
     // ratios they give and cannot be edited.
     bool SiteInUse() const { return ratiosBeforeSite_.has_value(); }
@@ -150,6 +153,10 @@ private:
     void ShowRowsEditable();
     // The site pages of the results block: the answers, or empty cells.
     void ShowSitePages(const FlowResults& results);
+    void ShowTravelDays();
+    // Days per unit of the travel times (n L / k): with site values in use and
+    // a porosity typed.
+    std::optional<double> DaysPerUnit() const;
     // The typed probe's reading and its dot on the drawn net.
     void ShowTypedProbe();
     // The height from the grid's top that the plot keeps clear.

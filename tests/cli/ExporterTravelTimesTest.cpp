@@ -3,6 +3,7 @@
 // Runge-Kutta steps along the specific discharge.
 #include "../model/BruteForceFlow.h"
 #include "FlowProbe.h"
+#include "ResultTexts.h"
 #include "ResultWarnings.h"
 #include "TravelTimes.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,9 @@ TEST(ExporterTravelTimes, CommandLineMistakes)
         {{"--isochrones", "--results", "-"}, "--isochrones draws on the figure"},
         {{"--porosity", "0.3", "--travel-times", "--results", "-"},
          "--porosity turns the travel times into days and needs the site values"},
+        {{"--porosity", "0.3", "--H", "2m", "--L", "20m", "--N", "1mm/d", "--k", "0.5m/d",
+          "--results", "-"},
+         "--porosity gives the travel times in days: give --travel-times as well"},
         {{"--porosity", "0", "--results", "-"}, "--porosity \"0\": give the effective porosity"},
         {{"--porosity", "1.5", "--results", "-"}, "--porosity \"1.5\""},
         {{"--porosity", "abc", "--results", "-"}, "--porosity \"abc\""},
@@ -171,6 +176,114 @@ TEST(ExporterTravelTimes, CommandLineMistakes)
         EXPECT_NE(run.err.find(mistake.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
+}
+
+// With site values and a porosity the site block repeats every time in days:
+// the ratio time of the same results times n L / k, worked out by hand here.
+TEST(ExporterTravelTimes, SiteTimesInDays)
+{
+    struct Case {
+        std::vector<std::string> site;
+        std::string porosity;
+        double daysPerUnit; // n L / k
+    };
+    const Case cases[] = {
+        {{"--H", "2m", "--L", "20m", "--N", "1mm/d", "--k", "0.5m/d"}, "0.3", 0.3 * 20.0 / 0.5},
+        // H 0: infinite means stay null in days.
+        {{"--H", "0m", "--L", "50m", "--N", "0.4m/d", "--k", "0.5m/d"}, "1", 1.0 * 50.0 / 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.porosity);
+        TempFolder folder;
+        std::vector<std::string> args = c.site;
+        for (const char* arg : {"--travel-times", "--results", "-", "--probe", "10m,-10m",
+                                "--probe", "0.5,5"})
+            args.push_back(arg);
+        args.push_back("--porosity");
+        args.push_back(c.porosity);
+        const ProgramRun run = Export(folder, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QJsonObject json = ParseResults(run.out);
+        const QJsonObject site = json["site"].toObject();
+        int drainsInDays = 0;
+        for (const char* key : {"travel_time_to_left_drain", "travel_time_to_right_drain"}) {
+            SCOPED_TRACE(key);
+            const QJsonValue daysValue = site[QString(key) + "_days"];
+            ASSERT_FALSE(daysValue.isUndefined());
+            if (json[key].isNull()) {
+                // The left drain takes no recharge at the first site.
+                EXPECT_TRUE(daysValue.isNull());
+                continue;
+            }
+            ++drainsInDays;
+            const QJsonObject ratio = json[key].toObject();
+            ASSERT_TRUE(daysValue.isObject());
+            const QJsonObject days = daysValue.toObject();
+            EXPECT_EQ(days.keys(), (QStringList{"mean", "p05", "p25", "p50", "p75", "p95"}));
+            for (const QString& q : days.keys()) {
+                if (ratio[q].isNull()) {
+                    EXPECT_TRUE(days[q].isNull()) << q.toStdString();
+                    continue;
+                }
+                EXPECT_DOUBLE_EQ(days[q].toDouble(), ratio[q].toDouble() * c.daysPerUnit)
+                    << q.toStdString();
+            }
+        }
+        EXPECT_GT(drainsInDays, 0);
+        const QJsonObject probe = json["probes"].toArray()[0].toObject();
+        const QJsonObject siteProbe = site["probes"].toArray()[0].toObject();
+        for (const char* key : {"age", "time_to_drain"}) {
+            SCOPED_TRACE(key);
+            const QJsonValue days = siteProbe[QString(key) + "_days"];
+            ASSERT_FALSE(days.isUndefined());
+            if (probe[key].isNull())
+                EXPECT_TRUE(days.isNull());
+            else
+                EXPECT_DOUBLE_EQ(days.toDouble(), probe[key].toDouble() * c.daysPerUnit);
+        }
+        EXPECT_TRUE(site["probes"].toArray()[1].isNull());
+        const std::string& out = run.out;
+        EXPECT_LT(out.find("\"infiltration_to_right_drain_m3_per_day_per_m\""),
+                  out.find("\"travel_time_to_left_drain_days\""));
+        EXPECT_LT(out.find("\"specific_discharge_m_per_day\""), out.find("\"age_days\""));
+    }
+    // The H 0 case has its means null (the second case above); without the
+    // porosity the site block has no days.
+    TempFolder folder;
+    const ProgramRun plain = Export(folder, {"--H", "2m", "--L", "20m", "--N", "1mm/d", "--k",
+                                             "0.5m/d", "--travel-times", "--results", "-"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("_days\""), std::string::npos);
+}
+
+// The report with --travel-times prints each drain's median and mean below
+// the figure; without it the page has no such block.
+TEST(ExporterTravelTimes, ReportBlockOfTravelTimes)
+{
+    TempFolder folder;
+    const std::string with = folder.Path() + "/with.pdf";
+    const std::string without = folder.Path() + "/without.pdf";
+    const ProgramRun run = Export(folder, {"--travel-times", "--isochrones", "--report", with});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(Export(folder, {"--report", without}).exitCode, 0);
+    const auto text = [](const std::string& pdf) {
+        QProcess tool;
+        tool.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        return tool.readAllStandardOutput().simplified().toStdString();
+    };
+    const std::string printed = text(with);
+    const std::vector<std::string> lines = TravelTimeReportLines(ComputeTravelTimes(With({0.2, 0.5})));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(printed.find("Travel times"), std::string::npos) << printed;
+    for (const std::string& line : lines)
+        EXPECT_NE(printed.find(QByteArray::fromStdString(line).simplified().toStdString()),
+                  std::string::npos)
+            << line << "\n" << printed;
+    // Below "Drains", as a block of its own.
+    EXPECT_LT(printed.find("Drains"), printed.find("Travel times"));
+    const std::string plain = text(without);
+    EXPECT_EQ(plain.find("median"), std::string::npos) << plain;
 }
 
 // --isochrones draws the lines of equal age in their own group of the SVG and

@@ -42,10 +42,10 @@ TEST(ReportSiteTest, SiteBlockBelowTheFigureOnOnePage)
     GeneralData data;
     InitDefaults(data);
     data = WithSiteRatios(data, site);
-    const ReportBlock block{"Site", SiteReportLines(site, ComputeResults(data))};
+    const std::vector<ReportBlock> block{{"Site", SiteReportLines(site, ComputeResults(data))}};
     const QString withSite = dir.filePath("site.pdf");
     const QString without = dir.filePath("plain.pdf");
-    for (const auto& [path, below] : {std::pair{withSite, &block}, std::pair{without, (const ReportBlock*)nullptr}}) {
+    for (const auto& [path, below] : {std::pair{withSite, block}, std::pair{without, std::vector<ReportBlock>{}}}) {
         const ExportResult result = WriteReportPdf(data, path.toStdString(), QPageSize(QPageSize::A4),
                                                    QPageLayout::Portrait, false, false, below);
         ASSERT_TRUE(result.ok) << result.error;
@@ -79,13 +79,24 @@ TEST(ReportSiteTest, SiteBlockBelowTheFigureOnOnePage)
     const QString across = dir.filePath("across.pdf");
     const QString acrossPlain = dir.filePath("across-plain.pdf");
     ASSERT_TRUE(WriteReportPdf(data, across.toStdString(), QPageSize(QPageSize::A4),
-                               QPageLayout::Landscape, false, false, &block).ok);
+                               QPageLayout::Landscape, false, false, block).ok);
     ASSERT_TRUE(WriteReportPdf(data, acrossPlain.toStdString(), QPageSize(QPageSize::A4),
-                               QPageLayout::Landscape, false, false, nullptr).ok);
+                               QPageLayout::Landscape, false, false, {}).ok);
     EXPECT_LT(WordTop(across, "x"), WordTop(acrossPlain, "x"));
     const double lastLine = WordTop(across, "right");
     EXPECT_GT(lastLine, WordTop(across, "Site"));
     EXPECT_LT(lastLine, 595.0 - 10.0);
+
+    // A second block follows the first, and the figure gives up its room
+    // too: its last line still stands on the page across it.
+    std::vector<ReportBlock> both = block;
+    both.push_back({"Travel times", TravelTimeReportLines(ComputeTravelTimes(data))});
+    const QString acrossBoth = dir.filePath("across-both.pdf");
+    ASSERT_TRUE(WriteReportPdf(data, acrossBoth.toStdString(), QPageSize(QPageSize::A4),
+                               QPageLayout::Landscape, false, false, both).ok);
+    EXPECT_LT(WordTop(acrossBoth, "x"), WordTop(across, "x"));
+    EXPECT_GT(WordTop(acrossBoth, "Travel"), WordTop(acrossBoth, "Site"));
+    EXPECT_LT(WordTop(acrossBoth, "L/k"), 595.0 - 10.0);
 }
 
 } // namespace

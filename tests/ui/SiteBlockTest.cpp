@@ -19,6 +19,7 @@
 #include "ResultsBlock.h"
 #include "ResultsPageTable.h"
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -326,8 +327,31 @@ void SiteBlockTest::printedReportAddsTheSiteBlock()
         text.waitForFinished(60000);
         return QString::fromUtf8(text.readAllStandardOutput()).simplified();
     };
+    // Red pixels of the printed page: the divide's marks.
+    const auto redPixels = [&](const QString& name) {
+        const QString png = dir.filePath(name);
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"),
+                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                                  dir.filePath(name + QStringLiteral(".pdf")), png});
+        render.waitForFinished(60000);
+        const QImage page(png + QStringLiteral(".png"));
+        int red = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 100 && c.blue() < 100;
+            }
+        return red;
+    };
     const QString plain = printed(QStringLiteral("plain.pdf"));
     QVERIFY(plain.contains(QStringLiteral("General Data")));
+    QCOMPARE(redPixels(QStringLiteral("plain")), 0);
+    // "Mark the divide" checked: the printed page marks it as well.
+    form->Results->MarkDivide->setChecked(true);
+    printed(QStringLiteral("marked.pdf"));
+    QVERIFY(redPixels(QStringLiteral("marked")) > 5);
+    form->Results->MarkDivide->setChecked(false);
     QVERIFY(!plain.contains(QStringLiteral("m/day")));
 
     form->SiteCheck->setChecked(true);
@@ -337,6 +361,18 @@ void SiteBlockTest::printedReportAddsTheSiteBlock()
              qPrintable(site));
     QVERIFY(site.contains(QStringLiteral("To the right drain 0.02000 m\u00b3/day per m")));
     QVERIFY(site.contains(QStringLiteral("H/L = 0.100")));
+    QVERIFY(!site.contains(QStringLiteral("Travel times")));
+    QVERIFY(!site.contains(QStringLiteral("Age, n L/k")));
+
+    // With "Travel times" checked the page draws the isochrones (their
+    // legend) and adds each drain's median and mean after the site block.
+    form->Results->TravelTimes->setChecked(true);
+    const QString times = printed(QStringLiteral("times.pdf"));
+    QVERIFY2(times.contains(QStringLiteral("Age, n L/k")), qPrintable(times));
+    const qsizetype block = times.indexOf(QStringLiteral("Travel times"));
+    QVERIFY2(block > times.indexOf(QStringLiteral("To the right drain")), qPrintable(times));
+    for (const std::string& line : TravelTimeReportLines(ComputeTravelTimes(form->Data())))
+        QVERIFY2(times.indexOf(QString::fromStdString(line).simplified()) > block, line.c_str());
 }
 
 void SiteBlockTest::annotatedFigureSavedInMetres()

@@ -8,6 +8,7 @@
 #include "TravelTimes.h"
 #include "UnitBrelloc.h"
 #include "PanelNotes.h"
+#include "SiteBlock.h"
 #include "ResultsPageTable.h"
 #include "StringGrid.h"
 
@@ -33,9 +34,11 @@ private slots:
     void calculateDrawsIsochronesOnlyWhenChecked();
     void probeAddsAgeAndTimeToDrain();
     void readingTexts();
+    void siteTimesInDaysAndYears();
 
 private:
     void ShowTravelTimesPage();
+    static void TypeInto(QLineEdit* field, const QString& text);
     std::unique_ptr<TFormBrelloc> form;
 };
 
@@ -208,6 +211,79 @@ void TravelTimesWindowTest::readingTexts()
     QCOMPARE(QString::fromStdString(noDivide[0].first), QStringLiteral("none"));
     QCOMPARE(QString::fromStdString(noDivide[0].second), QString());
     QCOMPARE(QString::fromStdString(noDivide[1].first), QStringLiteral("0.906"));
+}
+
+
+void TravelTimesWindowTest::TypeInto(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return); // finishes the edit
+}
+
+// With site values and a porosity the "Travel days" page gives each drain's
+// median and mean in days and years, and the typed probe its age and time to
+// drain in days and years; without a porosity that reads, no days.
+void TravelTimesWindowTest::siteTimesInDaysAndYears()
+{
+    form->SiteCheck->setChecked(true);
+    const char* site[4] = {"2m", "20m", "1mm/d", "0.5m/d"};
+    for (int i = 0; i < 4; ++i)
+        TypeInto(form->Site->Values[i], QString::fromLatin1(site[i]));
+    ShowTravelTimesPage();
+    // The field stands beside the box, whole on the page.
+    QWidget* page = form->Results->PageAt(ResultsBlock::TravelTimesPage);
+    QVERIFY(page->rect().contains(form->Results->Porosity->geometry()));
+    QVERIFY(form->Results->Porosity->x() > form->Results->TravelTimes->geometry().right());
+    form->Results->TravelTimes->setChecked(true);
+    TypeInto(form->Results->Porosity, QStringLiteral("0.3"));
+    ResultsPageTable* days = form->TravelDaysPage;
+    QVERIFY(days);
+    // n L / k = 0.3 * 20 m / 0.5 m/d = 12 days.
+    const double unit = 12.0;
+    const TravelTimes times = ComputeTravelTimes(form->Data());
+    QVERIFY(!times.toLeftDrain); // the left drain takes no recharge here
+    QVERIFY(times.toRightDrain && times.toRightDrain->mean);
+    const auto number = [](double v) { return QString::fromStdString(SiteNumber(v)); };
+    struct Row {
+        int row;
+        QString median, mean;
+    };
+    const Row rows[] = {
+        {0, QString::fromLatin1(kNoneText), QString()},
+        {1, number(times.toRightDrain->p50 * unit), number(*times.toRightDrain->mean * unit)},
+        {2, QString::fromLatin1(kNoneText), QString()},
+        {3, number(times.toRightDrain->p50 * unit / 365.25),
+         number(*times.toRightDrain->mean * unit / 365.25)},
+    };
+    for (const Row& r : rows) {
+        QCOMPARE(days->Cell(1, r.row), r.median);
+        QCOMPARE(days->Cell(2, r.row), r.mean);
+    }
+
+    // The typed probe: age and time to drain in days and years.
+    TypeInto(form->Site->ProbeField, QStringLiteral("10, -10"));
+    const std::optional<ProbeValues> values = ProbeAt(form->Data(), {0.5, -0.5});
+    QVERIFY(values);
+    const PointTravelTimes point = TravelTimesAt(form->Data(), values->at);
+    QVERIFY(point.age && point.timeToDrain);
+    const QString reading = form->Site->ProbeReading->text();
+    // Read whole: the block leaves the label the lines it wraps to.
+    QLabel* label = form->Site->ProbeReading;
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(reading));
+    for (double t : {*point.age, *point.timeToDrain})
+        QVERIFY2(reading.contains(number(t * unit) + QStringLiteral(" d (") +
+                                  number(t * unit / 365.25) + QStringLiteral(" yr)")),
+                 qPrintable(reading));
+
+    // A porosity out of range: no days, the probe back in units of n L/k.
+    TypeInto(form->Results->Porosity, QStringLiteral("1.5"));
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(days->Cell(1, row), QString());
+    QVERIFY2(form->Site->ProbeReading->text().endsWith(QStringLiteral("n L/k")),
+             qPrintable(form->Site->ProbeReading->text()));
 }
 
 QTEST_MAIN(TravelTimesWindowTest)
