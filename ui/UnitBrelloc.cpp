@@ -16,7 +16,6 @@
 #include "ResultsBlock.h"
 #include "ResultsPageTable.h"
 #include "ScreenPlot.h"
-#include "ResultTexts.h"
 #include "SiteBlock.h"
 #include "SpeedButton.h"
 #include "StringGrid.h"

@@ -9,7 +9,6 @@
 #include "Printer.h"
 #include "ResultTexts.h"
 #include "ScreenPlot.h"
-#include "ResultTexts.h"
 #include "SiteBlock.h"
 #include "StringGrid.h"
 #include "UnitBrelloc.h"
