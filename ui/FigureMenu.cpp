@@ -149,6 +149,10 @@ void FigureMenu::SaveFigureAs()
     }
     if (!result.ok)
         reportError_(QString::fromLocal8Bit(result.error.c_str()));
+    if (reportWarning_) {
+        for (const std::string& warning : result.warnings)
+            reportWarning_(QString::fromLocal8Bit((warning + ".").c_str()));
+    }
 }
 
 std::optional<FigureTarget> ChooseFigureFile(QWidget* parent, int defaultSize)

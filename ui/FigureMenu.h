@@ -57,6 +57,10 @@ public:
     using ShownSite = std::function<const SiteValues*()>;
     void SetSite(ShownSite site) { site_ = std::move(site); }
 
+    // Where a saved file's warnings go (a leftover of a stopped run beside
+    // it, say): the window shows them as warnings.
+    void SetWarningReporter(ErrorReporter reportWarning) { reportWarning_ = std::move(reportWarning); }
+
     // The menu as last offered (for tests); it stays hidden until offered.
     QMenu* Menu() const { return menu_; }
     QAction* CopyAction() const { return copy_; }
@@ -84,6 +88,7 @@ private:
     ShownFigure figure_;
     ShownArea area_;
     ErrorReporter reportError_;
+    ErrorReporter reportWarning_;
     Chooser chooser_;
     ShownSite site_;
     QMenu* menu_ = nullptr;

@@ -171,6 +171,8 @@ void TFormBrelloc::CreateComponents()
     const auto drawnNet = [this]() -> const GeneralData* { return shownPlot_.isNull() ? nullptr : &data_; };
     Figure = new FigureMenu(this, MainGrid->Editor(), drawnNet, [this]() { return ShownPlotArea(); },
                             [this](const QString& message) { showMessage_(this, MessageKind::Error, message); });
+    Figure->SetWarningReporter(
+        [this](const QString& message) { showMessage_(this, MessageKind::Warning, message); });
     // Annotated figures saved while the Site block is in use are in metres.
     Figure->SetSite([this]() -> const SiteValues* {
         return SiteInUse() && Site->Site() ? &*Site->Site() : nullptr;

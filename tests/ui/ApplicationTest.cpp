@@ -1,6 +1,7 @@
 // The application object: an exception escaping an event handler is shown
 // and the event loop goes on.
 #include "BrellocApplication.h"
+#include "FigureMenu.h"
 #include "MessageBoxes.h"
 #include "SaveDialog.h"
 #include "UnitBrelloc.h"
@@ -93,16 +94,24 @@ private slots:
     }
 
     // The leftover of a stopped run beside the file is named after the save
-    // and kept.
-    void pictexNamesALeftoverOfAStoppedRun()
+    // and kept, whichever of the window's writers saves it.
+    void leftoverOfAStoppedRunIsNamed_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PicTeX button") << QStringLiteral("out.tex");
+        QTest::newRow("Save figure as") << QStringLiteral("out.svg");
+    }
+
+    void leftoverOfAStoppedRunIsNamed()
+    {
+        QFETCH(QString, name);
         const pid_t gone = fork();
         if (gone == 0)
             _exit(0);
         QVERIFY(gone > 0 && waitpid(gone, nullptr, 0) == gone);
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("out.tex"));
-        const QString leftover = folder.filePath(QStringLiteral(".out.tex.%1-0.bak").arg(gone));
+        const QString path = folder.filePath(name);
+        const QString leftover = folder.filePath(QStringLiteral(".%1.%2-0.bak").arg(name).arg(gone));
         QFile backup(leftover);
         QVERIFY(backup.open(QIODevice::WriteOnly));
         backup.write("the only good copy\n");
@@ -112,9 +121,16 @@ private slots:
         std::vector<std::pair<MessageKind, QString>> shown;
         form.SetMessagePresenter(
             [&](QWidget*, MessageKind kind, const QString& text) { shown.push_back({kind, text}); });
-        form.SaveDialog1.SetChooser([&](QWidget*, const SaveDialog&) { return std::optional<QString>(path); });
         QTest::mouseClick(form.SpeedButtonCalc, Qt::LeftButton);
-        QTest::mouseClick(form.SpeedButtonTex, Qt::LeftButton);
+        if (name.endsWith(QStringLiteral(".tex"))) {
+            form.SaveDialog1.SetChooser([&](QWidget*, const SaveDialog&) { return std::optional<QString>(path); });
+            QTest::mouseClick(form.SpeedButtonTex, Qt::LeftButton);
+        } else {
+            form.Figure->SetChooser([&](QWidget*, int) {
+                return std::optional<FigureTarget>(FigureTarget{path, FigureFormat::Svg, 200});
+            });
+            form.Figure->SaveFigureAs();
+        }
         QCOMPARE(shown.size(), std::size_t(1));
         QCOMPARE(shown[0].first, MessageKind::Warning);
         QCOMPARE(shown[0].second,
