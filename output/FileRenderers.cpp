@@ -281,8 +281,12 @@ double FigureGrowth(int size)
     return size > kFigureDefaultSize ? static_cast<double>(size) / kFigureDefaultSize : 1.0;
 }
 
-QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, bool annotate,
-                           bool isochrones, const SiteValues* site)
+namespace {
+
+// The editable SVG figure's text with these settings; rasterScale as
+// FigureSvgOptions takes it (0: widths and font in points).
+QByteArray FigureSvgBytes(const GeneralData& data, int size, bool markDivide, bool annotate,
+                          bool isochrones, const SiteValues* site, double rasterScale = 0.0)
 {
     FigureSvgOptions options;
     options.size = size;
@@ -291,8 +295,17 @@ QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, b
     options.isochrones = isochrones;
     if (site)
         options.site = *site;
+    options.rasterScale = rasterScale;
     const std::string svg = FigureSvg(data, options);
     return QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
+}
+
+} // namespace
+
+QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, bool annotate,
+                           bool isochrones, const SiteValues* site)
+{
+    return FigureSvgBytes(data, size, markDivide, annotate, isochrones, site);
 }
 
 QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, bool annotate,
@@ -309,16 +322,8 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, boo
     if (annotate) {
         // The annotated figure is the annotated SVG's picture, its widths
         // and font in pixels grown with the side.
-        FigureSvgOptions options;
-        options.size = size;
-        options.markDivide = markDivide;
-        options.annotate = true;
-        options.isochrones = isochrones;
-        if (site)
-            options.site = *site;
-        options.rasterScale = growth;
-        const std::string svg = FigureSvg(data, options);
-        QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+        QSvgRenderer renderer(
+            FigureSvgBytes(data, size, markDivide, true, isochrones, site, growth));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
         renderer.render(&painter, QRectF(0, 0, size, size));
@@ -395,16 +400,7 @@ ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, in
         if (annotate) {
             // Widths and font in the page's pixels at 96 per inch: 0.75 pt
             // lines, 8 pt labels.
-            FigureSvgOptions options;
-            options.size = size;
-            options.markDivide = markDivide;
-            options.annotate = true;
-            options.isochrones = isochrones;
-            if (site)
-                options.site = *site;
-            options.rasterScale = 1.0;
-            const std::string text = FigureSvg(data, options);
-            QSvgRenderer renderer(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+            QSvgRenderer renderer(FigureSvgBytes(data, size, markDivide, true, isochrones, site, 1.0));
             renderer.render(&painter, QRectF(0, 0, size, size));
         } else {
             PainterCanvas canvas(painter);
