@@ -20,7 +20,7 @@ SITES = [
 
 # Probes as (x, y): numbers in units of L and lengths with units; one far
 # outside the flow region.
-SITE_PROBES = [(0.5, -0.2), ("5 m", "-1 m"), (0.25, 0.1), ("-40 m", "3 m")]
+SITE_PROBES = [(0.5, -0.2), (0.123456789012, -1 / 3), ("5 m", "-1 m"), (0.25, 0.1), ("-40 m", "3 m")]
 
 # (H/L, N/k): the start-up values, no head difference (infinite means), no recharge.
 PARAMETER_SETS = [(0.2, 0.5), (0.0, 0.5), (0.3, 0.0)]
