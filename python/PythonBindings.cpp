@@ -5,6 +5,7 @@
 // keyword defaults' documentation, the results' dict and the plotting.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include "FlowNetLines.h"
 #include "FlowNetTracer.h"
@@ -15,6 +16,10 @@
 #include "PlotSink.h"
 #include "ProbeGrid.h"
 #include "ResultsJson.h"
+#include "SiteJson.h"
+#include "SiteResults.h"
+#include "SiteUnits.h"
+#include "TravelTimes.h"
 #include "TextStream.h"
 
 #include "ExportOptions.h"
@@ -23,6 +28,7 @@
 #include <clocale>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -260,6 +266,85 @@ std::string Svg(double hl, double nk, double xmax, long squares, long size, bool
     return FigureSvg(data, options);
 }
 
+
+// --- site values and travel times -------------------------------------------
+
+// The travel times of the results, as the exporter's --travel-times JSON text.
+std::string TravelTimesJson(double hl, double nk)
+{
+    return ResultsJson(Parameters(hl, nk), std::nullopt, true);
+}
+
+// Age and time to drain (NaN where empty or infinite), source and drain ("" where
+// none) of each point, as the exporter's --travel-times gives a single probe.
+py::tuple ProbeTimes(double hl, double nk,
+                     py::array_t<double, py::array::c_style | py::array::forcecast> x,
+                     py::array_t<double, py::array::c_style | py::array::forcecast> y)
+{
+    const GeneralData data = Parameters(hl, nk);
+    if (x.ndim() != 1 || y.ndim() != 1 || x.size() != y.size())
+        throw py::value_error("x and y must be flat arrays of one length");
+    const std::size_t count = std::size_t(x.size());
+    std::vector<double> ages(count, NAN), times(count, NAN);
+    std::vector<std::string> sources(count), drains(count);
+    {
+        const double* xs = x.data();
+        const double* ys = y.data();
+        py::gil_scoped_release unlocked;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::optional<ProbeValues> values = ProbeAt(data, {xs[k], ys[k]});
+            if (!values)
+                continue;
+            const PointTravelTimes point = TravelTimesAt(data, values->at);
+            if (point.age && std::isfinite(*point.age))
+                ages[k] = *point.age;
+            if (point.timeToDrain && std::isfinite(*point.timeToDrain))
+                times[k] = *point.timeToDrain;
+            sources[k] = SourceName(point.source);
+            drains[k] = DrainName(point.drain);
+        }
+    }
+    return py::make_tuple(ArrayOf(std::move(ages), {py::ssize_t(count)}),
+                          ArrayOf(std::move(times), {py::ssize_t(count)}), py::cast(sources),
+                          py::cast(drains));
+}
+
+// The exporter's results JSON of a site (--H --L --N --k), with its probes
+// given as (x, y) texts read as --probe reads them with a site.
+std::string SiteResultsText(const std::string& h, const std::string& l, const std::string& n,
+                        const std::string& k,
+                        const std::optional<std::vector<std::pair<std::string, std::string>>>& probes,
+                        bool travelTimes, std::optional<double> porosity)
+{
+    const SiteParse parse = ReadSite({h, l, n, k});
+    if (!parse.Ok())
+        throw py::value_error(parse.error);
+    if (porosity && !(*porosity > 0.0 && *porosity <= 1.0))
+        throw py::value_error("porosity (the effective porosity) must be a number above 0 and at most 1, not " +
+                              py::repr(py::float_(*porosity)).cast<std::string>());
+    if (porosity && !travelTimes)
+        throw py::value_error("porosity gives the travel times in days: give travel_times=True as well");
+    std::optional<std::vector<ModelPoint>> points;
+    if (probes) {
+        points.emplace();
+        for (const auto& [xText, yText] : *probes) {
+            const std::optional<double> x = ReadSiteCoordinate(xText, parse.values.L_m);
+            const std::optional<double> y = ReadSiteCoordinate(yText, parse.values.L_m);
+            if (!x || !y)
+                throw py::value_error("probe (" + xText + ", " + yText +
+                                      "): give each coordinate as a number (in units of L) or a "
+                                      "length with one of the units " +
+                                      AcceptedUnits(SiteQuantity::Length));
+            points->push_back(InUnitsOfL(parse.values, {*x, *y}));
+        }
+    }
+    GeneralData data;
+    InitDefaults(data);
+    data = WithSiteRatios(data, parse.values);
+    return SiteResultsJson(data, parse.values, points, travelTimes, porosity);
+}
+// --- end of site values and travel times -------------------------------------
+
 } // namespace
 
 } // namespace brelloc
@@ -288,4 +373,13 @@ PYBIND11_MODULE(_brelloc, m)
           "(value, display text) of a grid row's text, read by the grid's rules");
     m.def("svg", &Svg, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
           py::arg("size"), py::arg("mark_divide"), py::arg("annotate"), "The SVG figure's text");
+    // --- site values and travel times
+    m.def("travel_times_json", &TravelTimesJson, py::arg("hl"), py::arg("nk"),
+          "The results with travel times as the exporter's --travel-times --results JSON text");
+    m.def("probe_times", &ProbeTimes, py::arg("hl"), py::arg("nk"), py::arg("x"), py::arg("y"),
+          "(age, time to drain, sources, drains) of each point");
+    m.def("site_results_json", &SiteResultsText, py::arg("H"), py::arg("L"), py::arg("N"), py::arg("k"),
+          py::arg("probes"), py::arg("travel_times"), py::arg("porosity"),
+          "The exporter's results JSON text of a site");
+    // --- end of site values and travel times
 }

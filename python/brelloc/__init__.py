@@ -21,7 +21,7 @@ from . import _brelloc
 __version__ = _brelloc.__version__
 
 __all__ = ["results", "probe", "trace", "Trace", "pictex", "svg", "plot", "commit_row",
-           "dividing_stream_line", "ROWS"]
+           "dividing_stream_line", "ROWS", "site", "travel_times"]
 
 # The grid's rows, for commit_row.
 ROWS = {"hl": 0, "nk": 1, "xmax": 2, "squares": 3}
@@ -32,7 +32,7 @@ def results(hl=0.2, nk=0.5):
     return json.loads(_brelloc.results_json(hl, nk))
 
 
-def probe(hl=0.2, nk=0.5, x=0.5, y=0.0):
+def probe(hl=0.2, nk=0.5, x=0.5, y=0.0, travel_times=False):
     """The flow at the points (x, y), in units of L.
 
     x and y are numbers or arrays of any shapes that broadcast together.
@@ -42,17 +42,74 @@ def probe(hl=0.2, nk=0.5, x=0.5, y=0.0):
     outside the flow region. One point gives the exporter's --probe numbers to
     the bit; a grid's points start from their neighbours' answers where that is
     safe and agree with them to 1e-12.
+
+    With travel_times, also ``age`` and ``time_to_drain`` (in units of n L / k;
+    NaN where infinite or outside) and ``source`` ("water_table" or
+    "left_drain") and ``drain`` ("left" or "right") as NumPy string arrays,
+    empty where there is none: the exporter's --travel-times probe values.
     """
     keys = ("head", "pressure_head", "stream_function", "qx", "qy")
     xs, ys = _real_array(x, "x"), _real_array(y, "y")
     if xs.ndim == 0 and ys.ndim == 0:
         values = _brelloc.probe_point(hl, nk, float(xs), float(ys))
-        return {key: np.float64(value) for key, value in zip(keys, values)}
+        found = {key: np.float64(value) for key, value in zip(keys, values)}
+    else:
+        xs, ys = np.broadcast_arrays(xs, ys)
+        shape = xs.shape
+        row_length = shape[-1] if len(shape) > 0 and shape[-1] > 0 else 1
+        columns = _brelloc.probe_many(hl, nk, np.ravel(xs), np.ravel(ys), row_length)
+        found = {key: column.reshape(shape) for key, column in zip(keys, columns)}
+    if travel_times:
+        found.update(_probe_times(hl, nk, xs, ys))
+    return found
+
+
+def _probe_times(hl, nk, xs, ys):
+    """The travel times of each point, each point probed alone as the exporter does."""
     xs, ys = np.broadcast_arrays(xs, ys)
     shape = xs.shape
-    row_length = shape[-1] if len(shape) > 0 and shape[-1] > 0 else 1
-    columns = _brelloc.probe_many(hl, nk, np.ravel(xs), np.ravel(ys), row_length)
-    return {key: column.reshape(shape) for key, column in zip(keys, columns)}
+    age, to_drain, sources, drains = _brelloc.probe_times(
+        hl, nk, np.ascontiguousarray(np.ravel(xs)), np.ascontiguousarray(np.ravel(ys)))
+    arrays = {"age": age, "time_to_drain": to_drain,
+              "source": np.array(sources, dtype=str), "drain": np.array(drains, dtype=str)}
+    if len(shape) == 0:
+        return {"age": np.float64(age[0]), "time_to_drain": np.float64(to_drain[0]),
+                "source": np.str_(sources[0]), "drain": np.str_(drains[0])}
+    return {key: value.reshape(shape) for key, value in arrays.items()}
+
+
+def travel_times(hl=0.2, nk=0.5):
+    """The travel times to the drains (in units of n L / k), as ``brelloc-export
+    --travel-times --results`` gives them: a dict with ``travel_time_to_left_drain``
+    and ``travel_time_to_right_drain``, each {"mean", "p05", ..., "p95"} or None."""
+    found = json.loads(_brelloc.travel_times_json(hl, nk))
+    return {key: found[key] for key in ("travel_time_to_left_drain", "travel_time_to_right_drain")}
+
+
+def site(H="2 m", L="20 m", N="1 mm/d", k="0.5 m/d", probes=None, travel_times=False,
+         porosity=None):
+    """The results in site units: a dict equal to the "site" block of
+    ``brelloc-export --H H --L L --N N --k K --results -``.
+
+    H and L are lengths, N and k rates, each a text with its unit ("2 m",
+    "300 mm/yr", "1e-5 m/s"). probes is a list of (x, y) points, each
+    coordinate a number (in units of L) or a length text ("5 m"), as --probe
+    reads them; travel_times and porosity as --travel-times and --porosity. A
+    value refused raises ValueError with the reason.
+    """
+    pairs = None
+    if probes is not None:
+        pairs = [(_coordinate_text(x), _coordinate_text(y)) for x, y in probes]
+    text = _brelloc.site_results_json(H, L, N, k, pairs, bool(travel_times),
+                                      None if porosity is None else float(porosity))
+    return json.loads(text)["site"]
+
+
+def _coordinate_text(value):
+    # A number in the shortest text that reads back the same, as --probe would get it.
+    if isinstance(value, str):
+        return value
+    return repr(float(value))
 
 
 class Trace:
