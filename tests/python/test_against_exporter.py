@@ -203,6 +203,7 @@ FIGURE_CASES = [
     ("tikz", {}, "--tikz", "-", []),
     ("tikz", {"label": "fig:net_1", "caption": "Net 50% & $x_1$"}, "--tikz", "-",
      ["--label", "fig:net_1", "--caption", "Net 50% & $x_1$"]),
+    ("tikz", {"caption": "Only a caption"}, "--tikz", "-", ["--caption", "Only a caption"]),
     ("lines", {"format": "geojson"}, "--lines", "net.geojson", []),
     ("lines", {"format": "csv", "mark_divide": True}, "--lines", "net.csv", ["--mark-divide"]),
     ("lines", {"format": "csv"}, "--lines", "net.csv", []),
