@@ -24,6 +24,10 @@
 
 #include "ExportOptions.h"
 #include "FigureSvg.h"
+#include "FigureTikZ.h"
+#include "LinesData.h"
+#include "LinesDxf.h"
+#include "TexFigureText.h"
 
 #include <clocale>
 #include <cmath>
@@ -267,6 +271,45 @@ std::string Svg(double hl, double nk, double xmax, long squares, long size, bool
 }
 
 
+// --- TikZ, lines data and DXF figures ----------------------------------------
+// The exporter's --tikz figure, with --label/--caption where given (None: left out).
+std::string TikZ(double hl, double nk, double xmax, long squares,
+                 const std::optional<std::string>& label, const std::optional<std::string>& caption)
+{
+    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    const TexFigureText text{label.has_value(), label.value_or(""), caption.has_value(),
+                             caption.value_or("")};
+    StringTextStream out;
+    WriteTikZ(out, data, TraceFlowNetLines(data), text);
+    return out.Text();
+}
+
+// The exporter's --lines FILE.geojson or FILE.csv text, in model units.
+std::string LinesText(double hl, double nk, double xmax, long squares, const std::string& format,
+                      bool markDivide)
+{
+    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    if (format != "geojson" && format != "csv")
+        throw py::value_error("format must be \"geojson\" or \"csv\", not \"" + format + "\"");
+    const FlowNetLines lines = TraceFlowNetLines(data, markDivide);
+    StringTextStream out;
+    if (format == "csv")
+        WriteLinesCsv(out, lines);
+    else
+        WriteLinesGeoJson(out, lines);
+    return out.Text();
+}
+
+// The exporter's --dxf text, in model units.
+std::string Dxf(double hl, double nk, double xmax, long squares, bool markDivide)
+{
+    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    StringTextStream out;
+    WriteLinesDxf(out, TraceFlowNetLines(data, markDivide));
+    return out.Text();
+}
+// --- end of TikZ, lines data and DXF figures
+
 // --- site values and travel times -------------------------------------------
 
 // The travel times of the results, as the exporter's --travel-times JSON text.
@@ -373,6 +416,15 @@ PYBIND11_MODULE(_brelloc, m)
           "(value, display text) of a grid row's text, read by the grid's rules");
     m.def("svg", &Svg, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
           py::arg("size"), py::arg("mark_divide"), py::arg("annotate"), "The SVG figure's text");
+    // --- TikZ, lines data and DXF figures
+    m.def("tikz", &TikZ, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
+          py::arg("label"), py::arg("caption"), "The TikZ file's text");
+    m.def("lines_text", &LinesText, py::arg("hl"), py::arg("nk"), py::arg("xmax"),
+          py::arg("squares"), py::arg("format"), py::arg("mark_divide"),
+          "The lines file's GeoJSON or CSV text");
+    m.def("dxf", &Dxf, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
+          py::arg("mark_divide"), "The DXF file's text");
+    // --- end of TikZ, lines data and DXF figures
     // --- site values and travel times
     m.def("travel_times_json", &TravelTimesJson, py::arg("hl"), py::arg("nk"),
           "The results with travel times as the exporter's --travel-times --results JSON text");

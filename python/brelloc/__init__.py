@@ -21,7 +21,8 @@ from . import _brelloc
 __version__ = _brelloc.__version__
 
 __all__ = ["results", "probe", "trace", "Trace", "pictex", "svg", "plot", "commit_row",
-           "dividing_stream_line", "ROWS", "site", "travel_times"]
+           "dividing_stream_line", "ROWS", "site", "travel_times",
+           "tikz", "lines", "dxf"]
 
 # The grid's rows, for commit_row.
 ROWS = {"hl": 0, "nk": 1, "xmax": 2, "squares": 3}
@@ -173,6 +174,23 @@ def svg(hl=0.2, nk=0.5, xmax=3.0, squares=10, size=800, mark_divide=False, annot
     (with --mark-divide and --annotate where asked)."""
     return _brelloc.svg(hl, nk, xmax, squares, size, mark_divide, annotate)
 
+
+def tikz(hl=0.2, nk=0.5, xmax=3.0, squares=10, label=None, caption=None):
+    """The TikZ file's text, as ``brelloc-export --tikz -`` writes it
+    (with --label and --caption where given)."""
+    return _brelloc.tikz(hl, nk, xmax, squares, label, caption)
+
+
+def lines(hl=0.2, nk=0.5, xmax=3.0, squares=10, format="geojson", mark_divide=False):
+    """The net's lines as ``brelloc-export --lines FILE.geojson`` (format="geojson") or
+    ``--lines FILE.csv`` (format="csv") writes them (with --mark-divide where asked)."""
+    return _brelloc.lines_text(hl, nk, xmax, squares, format, mark_divide)
+
+
+def dxf(hl=0.2, nk=0.5, xmax=3.0, squares=10, mark_divide=False):
+    """The DXF drawing's text, as ``brelloc-export --dxf FILE`` writes it
+    (with --mark-divide where asked)."""
+    return _brelloc.dxf(hl, nk, xmax, squares, mark_divide)
 
 def commit_row(row, text):
     """(value, display text) of a grid row's text, read as the window's grid reads it.

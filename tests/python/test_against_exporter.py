@@ -195,3 +195,37 @@ def test_lines_join_exactly_the_traced_segments(parameters):
     assert len(net.lines("water_table")) == 1
     with pytest.raises(ValueError, match="family must be one of"):
         net.lines("isochrone")
+
+
+# --- TikZ, lines data and DXF figures
+# (function, its keywords, the exporter's output option and file name, its further options).
+FIGURE_CASES = [
+    ("tikz", {}, "--tikz", "-", []),
+    ("tikz", {"label": "fig:net_1", "caption": "Net 50% & $x_1$"}, "--tikz", "-",
+     ["--label", "fig:net_1", "--caption", "Net 50% & $x_1$"]),
+    ("tikz", {"caption": "Only a caption"}, "--tikz", "-", ["--caption", "Only a caption"]),
+    ("lines", {"format": "geojson"}, "--lines", "net.geojson", []),
+    ("lines", {"format": "csv", "mark_divide": True}, "--lines", "net.csv", ["--mark-divide"]),
+    ("lines", {"format": "csv"}, "--lines", "net.csv", []),
+    ("dxf", {}, "--dxf", "net.dxf", []),
+    ("dxf", {"mark_divide": True}, "--dxf", "net.dxf", ["--mark-divide"]),
+]
+FIGURE_PARAMETERS = [PARAMETER_SETS[0], PARAMETER_SETS[4], PARAMETER_SETS[7]]
+
+
+@pytest.mark.parametrize("parameters", FIGURE_PARAMETERS, ids=ids)
+@pytest.mark.parametrize("function,keywords,option,name,extra", FIGURE_CASES,
+                         ids=lambda case: case if isinstance(case, str) else None)
+def test_figures_are_the_exporters_bytes(exporter, tmp_path, parameters, function, keywords,
+                                         option, name, extra):
+    if name == "-":
+        expected = exporter(*value_options(*parameters), option, "-", *extra).encode("utf-8")
+    else:
+        path = tmp_path / name
+        exporter(*value_options(*parameters), option, str(path), *extra)
+        expected = path.read_bytes()
+    hl, nk, xmax, squares = parameters
+    got = getattr(brelloc, function)(hl=hl, nk=nk, xmax=xmax, squares=squares, **keywords)
+    assert isinstance(got, str) and len(got) > 200
+    assert_same_lines(got.encode("utf-8"), expected)
+# --- end of TikZ, lines data and DXF figures

@@ -15,9 +15,13 @@ CALLS = {
     "trace": brelloc.trace,
     "pictex": brelloc.pictex,
     "svg": brelloc.svg,
+    "tikz": brelloc.tikz,
+    "lines geojson": brelloc.lines,
+    "lines csv": lambda **v: brelloc.lines(format="csv", **v),
+    "dxf": brelloc.dxf,
     "plot": lambda **v: brelloc.plot(**v),
 }
-NET_CALLS = ("trace", "pictex", "svg", "plot")
+NET_CALLS = ("trace", "pictex", "svg", "tikz", "lines geojson", "lines csv", "dxf", "plot")
 
 BAD_VALUES = [
     ("hl", -0.1, "hl (H/L) must be a finite number of 0 or more"),
@@ -56,6 +60,11 @@ def test_values_out_of_range_raise_value_error(call, name, value, message):
     (brelloc.probe, {"x": True}),
     (brelloc.probe, {"x": [0.5, "a"], "y": [0.0, 0.0]}),
     (brelloc.svg, {"size": 800.5}),
+    (brelloc.tikz, {"label": 5}),
+    (brelloc.tikz, {"caption": ["net"]}),
+    (brelloc.lines, {"format": None}),
+    (brelloc.lines, {"mark_divide": "yes"}),
+    (brelloc.dxf, {"squares": 10.0}),
     (brelloc.commit_row, {"row": 0, "text": 0.5}),
     (brelloc.commit_row, {"row": 1.0, "text": "0.5"}),
 ])
@@ -98,3 +107,9 @@ def test_commit_row_reads_as_the_grid(row, text, expected):
 def test_commit_row_names_its_rows(row):
     with pytest.raises(ValueError, match="row must be"):
         brelloc.commit_row(row, "1")
+
+
+@pytest.mark.parametrize("format", ["dxf", "GeoJSON", "", "json"])
+def test_lines_names_its_formats(format):
+    with pytest.raises(ValueError, match='format must be "geojson" or "csv", not "' + format + '"'):
+        brelloc.lines(format=format)
