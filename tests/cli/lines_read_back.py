@@ -278,6 +278,17 @@ def check_isochrones(exporter, work):
             fail("%s: no layer ISOCHRONES in its colour: %s" % (name, layers))
         if "ISOCHRONES" in {layer.dxf.name for layer in ezdxf.readfile(paths["without"]["dxf"]).layers}:
             fail("%s: the layer ISOCHRONES without --isochrones" % name)
+        # The layer table's count (which ezdxf does not need) names its entries.
+        for variant in ("with", "without"):
+            with open(paths[variant]["dxf"]) as dxf:
+                groups = dxf.read().split("\n")
+            pairs = list(zip(groups[0::2], groups[1::2]))
+            start = pairs.index(("2", "LAYER"))
+            end = pairs.index(("0", "ENDTAB"), start)
+            count = int(pairs[start + 1][1])
+            entries = pairs[start:end].count(("0", "LAYER"))
+            if pairs[start + 1][0] != "70" or count != entries:
+                fail("%s %s: the layer table counts %d, holds %d" % (name, variant, count, entries))
         # The GeoJSON and the CSV with them are the plain files with the
         # isochrones added at the end, byte for byte.
         with open(paths["with"]["csv"]) as w, open(paths["without"]["csv"]) as p:
