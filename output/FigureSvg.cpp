@@ -183,9 +183,9 @@ public:
 
     // The lines of equal age, each broken where it leaves the window, and
     // their ages above the window's top left corner.
-    void Isochrones()
+    void Isochrones(IsochroneUnit unit)
     {
-        const brelloc::Isochrones isochrones = ComputeIsochrones(data_);
+        const brelloc::Isochrones isochrones = ComputeIsochrones(data_, unit);
         if (isochrones.lines.empty())
             return;
         out_ += "<g id=\"isochrones\" fill=\"none\" stroke=\"" + std::string(kIsochroneStroke) +
@@ -211,7 +211,7 @@ public:
             levels += (levels.empty() ? "" : " ") + FormatShortest(level);
         const double margin = side_ / 100 + 1;
         out_ += "<g class=\"legend\" stroke=\"none\" " + FontAttributes() + ">\n";
-        out_ += Text(margin, margin + 0.5 * em_, "Age, n L/k:", "start");
+        out_ += Text(margin, margin + 0.5 * em_, IsochroneLegendTitle(unit), "start");
         out_ += Text(margin, margin + 1.7 * em_, levels, "start");
         out_ += "</g>\n</g>\n";
     }
@@ -363,7 +363,7 @@ std::string FigureSvg(const GeneralData& data, const FlowNetLines& lines,
     figure.Family(lines, LineFamily::Potential);
     figure.Family(lines, LineFamily::Stream);
     if (options.isochrones)
-        figure.Isochrones();
+        figure.Isochrones(options.isochroneUnit);
     if (options.markDivide)
         figure.Divide(lines);
     return figure.Finish();

@@ -46,7 +46,7 @@ void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout&
     const int margin = layout.side / 100 + 1;
     const int left = layout.left + margin;
     const int top = layout.top + margin;
-    const std::string title = "Age, n L/k:";
+    const std::string title = IsochroneLegendTitle(isochrones.unit);
     const int height = canvas.TextHeight("W");
     canvas.TextOut(left, top + height, levels);
     canvas.TextOut(left, top, title);
@@ -56,9 +56,10 @@ void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout&
     canvas.SetPenColor(kBlack);
 }
 
-void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout)
+void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout,
+                    IsochroneUnit unit)
 {
-    DrawIsochrones(canvas, data, layout, ComputeIsochrones(data));
+    DrawIsochrones(canvas, data, layout, ComputeIsochrones(data, unit));
 }
 
 } // namespace brelloc
