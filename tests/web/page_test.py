@@ -848,7 +848,7 @@ class SiteTimesTest(PageTest):
         self.click("FigureAnnotate")
         self.click("SpeedButtonSvg")
         text = self.downloaded("Brelloc.svg").decode()
-        self.assertIn(">x/m<", text)
+        self.assertTrue(">x/m<" in text, "the axes are not in metres")
         self.assertTrue(same_but_last_digits(text, subprocess.run(
             [EXPORTER, *SITE_ARGS, "--annotate", "--svg", "/dev/stdout"],
             check=True, capture_output=True).stdout.decode()))
@@ -857,7 +857,7 @@ class SiteTimesTest(PageTest):
         self.click("SiteCheck")
         self.click("SpeedButtonSvg")
         text = self.downloaded("Brelloc.svg").decode()
-        self.assertNotIn(">x/m<", text)
+        self.assertFalse(">x/m<" in text, "the axes are still in metres")
         self.assertTrue(same_but_last_digits(
             text, native_svg(["0.2", "0.5", "3", "10"], "--annotate").decode()))
 
