@@ -569,6 +569,16 @@ class TravelTimesTest(PageTest):
             values["age"], source[values["source"]], values["time_to_drain"], values["drain"])),
             probe.text)
 
+        # The downloads follow the box, as the exporter's --isochrones.
+        self.click("SpeedButtonSvg")
+        self.assertTrue(same_but_last_digits(self.downloaded("Brelloc.svg").decode(),
+                                             native_svg(["0.2", "0.5", "3", "10"], "--isochrones").decode()))
+        self.click("SpeedButtonTikz")
+        tikz = self.downloaded("Brelloc-tikz.tex").decode()
+        self.assertIn("Age, $n\\,L/k$:", tikz)
+        self.assertTrue(same_but_last_digits(tikz, subprocess.run(
+            [EXPORTER, "--isochrones", "--tikz", "-"], check=True, capture_output=True).stdout.decode()))
+
         # Unchecked: the rows go, and the next figure has no isochrones.
         self.click("TravelTimes")
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#ResultsGrid tr")), plain_rows)

@@ -77,9 +77,10 @@
                                                          options.isochrones ? 1 : 0));
   };
 
-  // The TikZ figure of the committed values, as bytes.
-  Model.prototype.tikzBytes = function () {
-    return this.lastTextBytes(this.module._brelloc_tikz());
+  // The TikZ figure of the committed values, as bytes; options.isochrones
+  // adds the lines of equal age.
+  Model.prototype.tikzBytes = function (options) {
+    return this.lastTextBytes(this.module._brelloc_tikz(options && options.isochrones ? 1 : 0));
   };
 
   // The PicTeX file of the committed values, as bytes.

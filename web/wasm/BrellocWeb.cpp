@@ -211,11 +211,12 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, in
     return Handed(FigureSvg(data, options));
 }
 
-// The TikZ figure of the committed values, as the exporter writes it.
-EMSCRIPTEN_KEEPALIVE const char* brelloc_tikz()
+// The TikZ figure of the committed values, as the exporter writes it (with
+// isochrones as its --isochrones).
+EMSCRIPTEN_KEEPALIVE const char* brelloc_tikz(int isochrones)
 {
     StringTextStream out;
-    WriteTikZ(out, data, TraceFlowNetLines(data), TexFigureText{});
+    WriteTikZ(out, data, TexFigureText{}, isochrones != 0);
     return Handed(out.Text());
 }
 
