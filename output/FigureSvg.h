@@ -25,7 +25,8 @@ struct FigureSvgOptions {
     bool markDivide = false;
     bool annotate = false;
     // The lines of equal age (blue, group "isochrones", each line's age as
-    // data-level) with a small legend of their ages in the top left corner.
+    // data-level) with a small legend of their ages in the top left corner
+    // (with annotate, inside the frame's, below the title line).
     bool isochrones = false;
     // Their ages in n L/k, or in years with site values and a porosity.
     IsochroneUnit isochroneUnit;
