@@ -344,7 +344,7 @@ TEST(ExporterTravelTimes, IsochronesInYearsWithSiteValuesAndPorosity)
     std::vector<std::string> args = site;
     for (const std::string& arg : std::vector<std::string>{
              "--porosity", "0.3", "--isochrones", "--svg", stem + ".svg", "--tikz", stem + ".tex",
-             "--lines", stem + ".csv"})
+             "--lines", stem + ".csv", "--report", stem + ".pdf", "--png", stem + ".png"})
         args.push_back(arg);
     const ProgramRun run = Export(folder, args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -420,16 +420,35 @@ TEST(ExporterTravelTimes, IsochronesInYearsWithSiteValuesAndPorosity)
     const std::string tikz = test::ReadWholeFile(stem + ".tex");
     EXPECT_NE(tikz.find("{Age, years:}"), std::string::npos);
     EXPECT_EQ(tikz.find("L/k"), std::string::npos);
+    // The report's figure: its legend as pdftotext reads the page.
+    const auto pdfText = [](const std::string& pdf) {
+        QProcess tool;
+        tool.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        return tool.readAllStandardOutput().simplified().toStdString();
+    };
+    std::string keyedText;
+    for (double age : keyed)
+        keyedText += (keyedText.empty() ? "" : " ") + QString::number(age).toStdString();
+    const std::string report = pdfText(stem + ".pdf");
+    EXPECT_NE(report.find("Age, years: " + keyedText), std::string::npos) << report;
 
     // Without the porosity the same site keeps n L/k.
     std::vector<std::string> plainArgs = site;
     for (const std::string& arg :
-         std::vector<std::string>{"--isochrones", "--svg", stem + "-plain.svg"})
+         std::vector<std::string>{"--isochrones", "--svg", stem + "-plain.svg", "--report",
+                                  stem + "-plain.pdf", "--png", stem + "-plain.png"})
         plainArgs.push_back(arg);
     ASSERT_EQ(Export(folder, plainArgs).exitCode, 0);
     const std::string plain = test::ReadWholeFile(stem + "-plain.svg");
     EXPECT_NE(plain.find(">Age, n L/k:</text>"), std::string::npos);
     EXPECT_EQ(plain.find("years"), std::string::npos);
+    const std::string plainReport = pdfText(stem + "-plain.pdf");
+    EXPECT_NE(plainReport.find("Age, n L/k:"), std::string::npos) << plainReport;
+    EXPECT_EQ(plainReport.find("years"), std::string::npos);
+    // The PNG draws other lines and another legend.
+    EXPECT_NE(QImage(QString::fromStdString(stem + ".png")),
+              QImage(QString::fromStdString(stem + "-plain.png")));
 }
 
 } // namespace
