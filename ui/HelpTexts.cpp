@@ -50,6 +50,12 @@ std::string ResultsMessage()
     text += "All results are ratios: lengths in units of L, measured from the left drain's\n";
     text += "end (x) and up from the right drain's level (y); discharges per unit length of\n";
     text += "drain in units of k*L. The list above the table chooses the page.\n\n";
+    text += "The two boxes at the header's right change what the next Calculate draws:\n";
+    text += "- Mark the divide : The dividing stream line in red, with dots at the divide,\n";
+    text += "  the stagnation point, the water-table top and the drains' inner ends.\n";
+    text += "- Travel times : Lines of equal age of the water with a legend of their ages;\n";
+    text += "  the reading under the mouse adds the age of the water there and its time to\n";
+    text += "  a drain.\n\n";
     text += "Ratios:\n";
     text += "- Divide x/L, y/L : The point of the water table where the dividing stream line\n";
     text += "  starts. Infiltration left of it flows to the left drain, right of it to the\n";
@@ -69,6 +75,14 @@ std::string ResultsMessage()
     text += "  end, the more the solution departs from drains at the surface.\n";
     text += "- Valid range, N/k < 1 : Whether the values lie in the range where the solution\n";
     text += "  describes the problem.\n\n";
+    text += "Travel times (in units of n*L/k, n the effective porosity):\n";
+    text += "- Left drain median, mean : Half of the infiltration that reaches the left drain\n";
+    text += "  takes less than the median from the water table to it; the mean is the\n";
+    text += "  average time. \"infinite\" where H/L is 0: water near the divide takes\n";
+    text += "  ever longer.\n";
+    text += "- Right drain median, mean : Likewise for the right drain.\n";
+    text += "- Porosity n : With site values in use, the times also in days and years, on\n";
+    text += "  the \"Travel days\" page.\n\n";
     text += "Valid range:\n";
     text += "The solution holds only where the infiltration is less than the permeability,\n";
     text += "N/k < 1. At N/k of 1 or more the ground is saturated: the results and the net\n";

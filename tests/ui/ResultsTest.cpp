@@ -12,6 +12,7 @@
 #include "ResultsBlock.h"
 #include "ScreenPlot.h"
 #include "StringGrid.h"
+#include "TravelTimes.h"
 #include "UnitBrelloc.h"
 
 #include <QApplication>
@@ -713,7 +714,13 @@ void ResultsTest::helpButtonExplainsTheResults()
         QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
     for (const auto& row : DrainRows(FlowResults{}))
         QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
-    for (const char* word : {"\"none\"", "\"too far out\"", "N/k < 1", "inner end"})
+    for (const auto& row : TravelTimeRows(TravelTimes{}))
+        QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
+    // The two boxes of the header by their names, and the porosity field.
+    for (const QCheckBox* box : {block->MarkDivide, block->TravelTimes})
+        QVERIFY2(messages[0].contains(QStringLiteral("- ") + box->text() + QStringLiteral(" : ")),
+                 qPrintable(box->text()));
+    for (const char* word : {"\"none\"", "\"too far out\"", "N/k < 1", "inner end", "Porosity n", "n*L/k"})
         QVERIFY2(messages[0].contains(QString::fromLatin1(word)), word);
     // The other help texts are as they were.
     QVERIFY(messages[0] != QString::fromStdString(GeneralDataMessage()));
