@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -45,6 +47,26 @@ void FitText(QLabel* label)
     label->setFont(font);
 }
 
+// The page selector: a title longer than the selector is shown elided, with
+// "...", rather than cut off; its list shows it whole.
+class PageSelectorBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 } // namespace
 
 ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
@@ -73,7 +95,7 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     ResultsLabel->move(8, kHeaderRise + 4); // as the grid's header title
     ResultsLabel->adjustSize();
 
-    PageSelector = new QComboBox(ResultsPanel);
+    PageSelector = new PageSelectorBox(ResultsPanel);
     PageSelector->setObjectName(QStringLiteral("ResultsPages"));
     PageSelector->setToolTip(QStringLiteral("Page of the results"));
     // A click must leave the keyboard in the grid's editor.
@@ -115,11 +137,11 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
         valueWidth = std::max(valueWidth, metrics.horizontalAdvance(QString::fromLatin1(widest)));
     valueWidth += 2 * ResultsPageTable::kTextMargin;
 
-    // The header holds its title, the selector with the longest page title,
-    // the column of check boxes and the help button; where the table is
-    // narrower than that, the label column takes the rest.
-    // (The titles of pages added later are elided in the selector where
-    // they are longer, and shown whole in its list.)
+    // The header holds its title, the selector with the longest of the
+    // first pages' titles, the column of check boxes and the help button;
+    // where the table is narrower than that, the label column takes the
+    // rest. (Longer titles are elided in the selector and shown whole in
+    // its list.)
     PageSelector->addItems({QStringLiteral("Ratios"), QStringLiteral("Drains"), QStringLiteral("Validity")});
     const QSize selectorSize = PageSelector->sizeHint();
     const int selectorHeight = std::min(selectorSize.height(), kTitleRowHeight - 4);
@@ -132,12 +154,13 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     const int width = labelWidth + 2 * valueWidth + 4;
 
     ResultsPanel->setGeometry(0, 0, width, kHeaderHeight);
-    PageSelector->setGeometry(ResultsLabel->x() + ResultsLabel->width() + kHeaderGap,
-                              kHeaderRise + (kTitleRowHeight - selectorHeight) / 2, selectorSize.width(),
-                              selectorHeight);
     ResultsHelp->setGeometry(width - kHelpButtonSize, kHeaderRise, kHelpButtonSize, kHelpButtonSize);
     MarkDivide->move(ResultsHelp->x() - boxesWidth - 2, 1);
     TravelTimes->move(MarkDivide->x(), MarkDivide->y() + boxHeight);
+    // The selector takes what the header leaves free, for longer titles.
+    const int selectorLeft = ResultsLabel->x() + ResultsLabel->width() + kHeaderGap;
+    PageSelector->setGeometry(selectorLeft, kHeaderRise + (kTitleRowHeight - selectorHeight) / 2,
+                              MarkDivide->x() - kHeaderGap - selectorLeft, selectorHeight);
     PageSelector->clear(); // the pages add their titles
 
     ResultsTable = AddTablePage(QStringLiteral("Ratios"), ratioLabels);

@@ -302,6 +302,12 @@ void ResultsTest::headerHoldsBothBoxes()
                           static_cast<QWidget*>(block->ResultsHelp)})
         QVERIFY2(part->y() >= ResultsBlock::kHeaderRise, part->objectName().toLatin1());
     QVERIFY(block->PageSelector->geometry().left() > block->ResultsLabel->geometry().right());
+    // The selector shows the first pages' titles whole.
+    QComboBox firstTitles;
+    firstTitles.setFont(block->PageSelector->font());
+    for (int page : {0, 1, 2})
+        firstTitles.addItem(block->PageTitle(page));
+    QVERIFY(block->PageSelector->width() >= firstTitles.sizeHint().width());
 
     // In the picture of the window each box shows its indicator and text:
     // ink that is neither the header's lime nor the window's ground, left
