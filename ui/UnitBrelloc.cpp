@@ -177,6 +177,8 @@ void TFormBrelloc::CreateComponents()
     Figure->SetSite([this]() -> const SiteValues* {
         return SiteInUse() && Site->Site() ? &*Site->Site() : nullptr;
     });
+    // Figures saved with "Travel times" checked have the isochrones.
+    Figure->SetIsochrones([this]() { return Results->TravelTimesChecked(); });
 
     connect(SpeedButtonCalc, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonCalcClick);
     connect(SpeedButtonPrint, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonPrintClick);
