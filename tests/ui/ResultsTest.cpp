@@ -724,7 +724,7 @@ void ResultsTest::helpButtonExplainsTheResults()
         QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
     // The two boxes of the header by their names, and the porosity field.
     for (const QCheckBox* box : {block->MarkDivide, block->TravelTimes})
-        QVERIFY2(messages[0].contains(QStringLiteral("- ") + box->text() + QStringLiteral(" : ")),
+        QVERIFY2(messages[0].contains(QStringLiteral("(") + box->text() + QStringLiteral(")")),
                  qPrintable(box->text()));
     for (const char* word : {"\"none\"", "\"too far out\"", "N/k < 1", "inner end", "Porosity n", "n*L/k"})
         QVERIFY2(messages[0].contains(QString::fromLatin1(word)), word);
