@@ -345,11 +345,12 @@ void TFormBrelloc::PlaceNotes()
 
 void TFormBrelloc::PlaceResults()
 {
-    // Level with the grid's header, 8 pixels right of it; it keeps 8 pixels
+    // Its title row level with the grid's header (the header rises above
+    // it for the second check box), 8 pixels right of it; it keeps 8 pixels
     // from the window's right edge and ends with the grid, above the plot.
     constexpr int kGap = 8;
     const int left = GeneralPanel->x() + GeneralPanel->width() + kGap;
-    Results->move(left, GeneralPanel->y());
+    Results->move(left, GeneralPanel->y() - ResultsBlock::kHeaderRise);
     Results->setVisible(left + Results->width() + kGap <= width());
 }
 
