@@ -373,9 +373,9 @@ TEST(ExporterTravelTimes, IsochronesInYearsWithSiteValuesAndPorosity)
         EXPECT_TRUE(std::fabs(m - 1) < 1e-9 || std::fabs(m - 2) < 1e-9 || std::fabs(m - 5) < 1e-9)
             << level;
     }
-    // n L/k is 12 days here: the smallest age resolved, 0.12 n L/k, is
-    // 0.0039 years, and the first round number of years above it 0.005;
-    // the figure's lines begin at 0.02 years.
+    // n L/k is 12 days here: the smallest age resolved, 0.06 / (H/L 0.1) =
+    // 0.6 n L/k, is 0.0197 years, and the first round number of years at or
+    // above it 0.02.
     EXPECT_EQ(*levels.begin(), 0.02);
 
     std::vector<std::string> probeArgs = site;
