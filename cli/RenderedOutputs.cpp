@@ -3,6 +3,7 @@
 #include "FileRenderers.h"
 #include "FlowResults.h"
 #include "ResultTexts.h"
+#include "SiteResults.h"
 #include "TravelTimes.h"
 #include "InterruptCleanup.h"
 
@@ -89,8 +90,13 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
         if (options.site.values)
             below.push_back(
                 {"Site", SiteReportLines(*options.site.values, ComputeResults(data))});
-        if (options.travelTimes)
-            below.push_back({"Travel times", TravelTimeReportLines(ComputeTravelTimes(data))});
+        if (options.travelTimes) {
+            // With site values and a porosity, in days and years as well.
+            std::optional<double> days;
+            if (options.site.values && options.porosity)
+                days = DaysPerTimeUnit(*options.site.values, *options.porosity);
+            below.push_back({"Travel times", TravelTimeReportLines(ComputeTravelTimes(data), days)});
+        }
         return WriteReportPdf(data, request.path, QPageSize(PageSizeOf(options.paper)),
                               options.landscape ? QPageLayout::Landscape
                                                 : QPageLayout::Portrait,

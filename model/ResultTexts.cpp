@@ -216,13 +216,17 @@ std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times)
             row("Right drain median, mean", times.toRightDrain)};
 }
 
-std::vector<std::string> TravelTimeReportLines(const TravelTimes& times)
+std::vector<std::string> TravelTimeReportLines(const TravelTimes& times,
+                                               std::optional<double> daysPerUnit)
 {
     std::vector<std::string> lines;
     for (const ResultRow& row : TravelTimeRows(times))
         lines.push_back(std::string(row.label) + ": " +
                         (row.second.empty() ? row.first
                                             : row.first + ", " + row.second + " n L/k"));
+    if (daysPerUnit)
+        for (std::string& line : TravelTimeDaysLines(times, *daysPerUnit))
+            lines.push_back(std::move(line));
     return lines;
 }
 

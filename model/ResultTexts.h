@@ -104,8 +104,11 @@ constexpr int kTravelTimeRows = 2;
 std::array<ResultRow, kTravelTimeRows> TravelTimeRows(const TravelTimes& times);
 // The same rows as the lines of the report's "Travel times" block:
 // "Left drain median, mean: 0.8840, 1.234 n L/k" (kNoneText alone where the
-// drain takes no recharge).
-std::vector<std::string> TravelTimeReportLines(const TravelTimes& times);
+// drain takes no recharge); with site values and a porosity (daysPerUnit,
+// days per n L/k) then TravelTimeDaysLines, as the window's "Travel days"
+// rows give them.
+std::vector<std::string> TravelTimeReportLines(const TravelTimes& times,
+                                               std::optional<double> daysPerUnit = std::nullopt);
 // --- end of travel times ---------------------------------------------------
 // The answers in site units (metres, m3/day per metre of drain, kPa).
 // A site answer with four significant digits and a full stop as decimal

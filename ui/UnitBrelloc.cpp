@@ -663,7 +663,8 @@ void TFormBrelloc::SpeedButtonPrintClick()
     if (SiteInUse() && Site->Site())
         below.push_back({"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))});
     if (travelTimes)
-        below.push_back({"Travel times", TravelTimeReportLines(ComputeTravelTimes(data_))});
+        below.push_back(
+            {"Travel times", TravelTimeReportLines(ComputeTravelTimes(data_), DaysPerUnit())});
     const ReportResult result = PrintReport(printer, data_, Results->MarkDivideChecked(),
                                             travelTimes, below, ShownIsochroneUnit());
     if (!result.ok)

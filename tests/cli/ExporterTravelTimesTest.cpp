@@ -291,6 +291,34 @@ TEST(ExporterTravelTimes, ReportBlockOfTravelTimes)
     EXPECT_EQ(plain.find("median"), std::string::npos) << plain;
 }
 
+// With site values and a porosity the report's block gives each drain's
+// times in days and years as well, below those in n L/k: n L / k is
+// 0.25 x 20 m / 0.5 m/day = 10 days here.
+TEST(ExporterTravelTimes, ReportBlockInDaysWithSiteValuesAndPorosity)
+{
+    TempFolder folder;
+    const std::string report = folder.Path() + "/days.pdf";
+    const ProgramRun run = Export(folder, {"--H", "2m", "--L", "20m", "--N", "1mm/d", "--k", "0.5m/d",
+                                           "--porosity", "0.25", "--travel-times", "--report", report});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QProcess tool;
+    tool.start("pdftotext", {"-layout", QString::fromStdString(report), "-"});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const std::string printed = tool.readAllStandardOutput().simplified().toStdString();
+    const TravelTimes times = ComputeTravelTimes(With({0.1, 0.002}));
+    const std::vector<std::string> lines = TravelTimeReportLines(times, 10.0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], TravelTimeDaysLines(times, 10.0)[1]);
+    std::size_t after = printed.find("Travel times");
+    ASSERT_NE(after, std::string::npos) << printed;
+    for (const std::string& line : lines) {
+        const std::size_t at = printed.find(QByteArray::fromStdString(line).simplified().toStdString());
+        EXPECT_NE(at, std::string::npos) << line << "\n" << printed;
+        EXPECT_GT(at, after) << line; // in their order
+        after = at;
+    }
+}
+
 // --isochrones draws the lines of equal age in their own group of the SVG and
 // in their colour on the PNG; without it the figures are as before.
 TEST(ExporterTravelTimes, IsochronesOnTheFigures)

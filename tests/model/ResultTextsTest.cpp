@@ -189,5 +189,24 @@ TEST(TravelDaysRowsTest, DaysThenYearsAndWordsForMissingOnes)
     }
 }
 
+// The report's block: the times in n L/k and, given the days per unit,
+// each drain's median and mean in days and years after them.
+TEST(TravelTimeReportLinesTest, DaysAndYearsFollowWithAPorosity)
+{
+    TravelTimes times;
+    times.toLeftDrain = TravelTimeDistribution{2.0, 0.1, 0.5, 1.2346, 1.5, 1.9};
+    TravelTimeDistribution infiniteMean;
+    infiniteMean.p50 = 36.525;
+    times.toRightDrain = infiniteMean;
+    const std::vector<std::string> plain = TravelTimeReportLines(times);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[1], "Right drain median, mean: 36.525, infinite n L/k");
+    EXPECT_EQ(TravelTimeReportLines(times, 10.0),
+              (std::vector<std::string>{
+                  plain[0], plain[1],
+                  "Left drain median 12.35 d (0.03380 yr), mean 20.00 d (0.05476 yr)",
+                  "Right drain median 365.2 d (1.000 yr), mean infinite"}));
+}
+
 } // namespace
 } // namespace brelloc

@@ -372,6 +372,19 @@ void SiteBlockTest::printedReportAddsTheSiteBlock()
     QVERIFY2(block > times.indexOf(QStringLiteral("To the right drain")), qPrintable(times));
     for (const std::string& line : TravelTimeReportLines(ComputeTravelTimes(form->Data())))
         QVERIFY2(times.indexOf(QString::fromStdString(line).simplified()) > block, line.c_str());
+    QVERIFY(!times.contains(QStringLiteral(" d (")));
+
+    // With a porosity the block gives them in days and years as well, as
+    // the "Travel days" rows: n L / k is 0.25 x 20 m / 0.5 m/day = 10 days.
+    form->Results->Porosity->setText(QStringLiteral("0.25"));
+    emit form->Results->Porosity->editingFinished();
+    const QString days = printed(QStringLiteral("days.pdf"));
+    const qsizetype daysBlock = days.indexOf(QStringLiteral("Travel times"));
+    const std::vector<std::string> lines = TravelTimeReportLines(ComputeTravelTimes(form->Data()), 10.0);
+    QCOMPARE(lines.size(), std::size_t{4});
+    for (const std::string& line : lines)
+        QVERIFY2(days.indexOf(QString::fromStdString(line).simplified()) > daysBlock,
+                 qPrintable(QString::fromStdString(line) + QStringLiteral("\n") + days));
 }
 
 void SiteBlockTest::annotatedFigureSavedInMetres()

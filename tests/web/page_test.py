@@ -986,6 +986,21 @@ class SiteTimesTest(PageTest):
             "Right drain median, mean: %s, %s n L/k" % tuple(
                 self.driver.execute_script("return Brelloc.page.model.travelTimesTexts()[1].slice(1)"))])
 
+        # With a porosity, in days and years as well, as the exporter's.
+        self.set_porosity("0.25")
+        self.click("SpeedButtonPrint")
+        text, pages = print_to_pdf(self.driver, {})
+        self.assertEqual(pages, 1)
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "report.pdf"
+            subprocess.run([EXPORTER, *SITE_ARGS, "--porosity", "0.25", "--travel-times", "--report",
+                            str(path)], check=True)
+            native = subprocess.run(["pdftotext", "-layout", str(path), "-"], check=True,
+                                    capture_output=True, text=True).stdout
+        self.assertEqual(below_figure(text), below_figure(native))
+        self.assertEqual(below_figure(text)[-2][:len("Left drain none")], "Left drain none")
+        self.assertRegex(below_figure(text)[-1], r"^Right drain median [0-9.]+ d \([0-9.]+ yr\), mean ")
+
 
 def print_to_pdf(driver, paper):
     """The page as Chromium prints it: its text and its number of pages."""

@@ -367,7 +367,7 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_travel_days_texts()
 EMSCRIPTEN_KEEPALIVE const char* brelloc_travel_times_report_lines()
 {
     std::string lines;
-    for (const std::string& line : TravelTimeReportLines(ComputeTravelTimes(data)))
+    for (const std::string& line : TravelTimeReportLines(ComputeTravelTimes(data), DaysPerUnit()))
         lines += line + '\n';
     return Handed(lines);
 }
