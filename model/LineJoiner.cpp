@@ -1,6 +1,9 @@
 #include "LineJoiner.h"
 
+#include <limits>
+
 namespace brelloc {
+
 
 LineJoiner::LineJoiner(double extent) : open_(extent) {}
 
@@ -11,13 +14,11 @@ void LineJoiner::Restart()
     level_ = 0.0;
     curve_ = 0;
     streamStart_ = kNoStream;
-    ends_.clear();
-    partner_.clear();
-    levelNumbers_.clear();
-    levelValues_.clear();
-    links_.clear();
+    pieces_.clear();
+    otherValues_.clear();
     inCells_ = false;
-    std::fill(levels_.begin(), levels_.end(), LevelColumns{});
+    for (std::vector<LevelColumns>& levels : levels_)
+        std::fill(levels.begin(), levels.end(), LevelColumns{});
     open_.Clear();
     shortPieces_.clear();
     lines_.lines.clear();
@@ -58,9 +59,14 @@ void LineJoiner::BeginFamily(Family family)
 {
     family_ = family;
     if (family == Family::Stream)
-        streamStart_ = levelNumbers_.size();
+        streamStart_ = pieces_.size();
+    // The family's cells start anew (its level values stay).
     inCells_ = false;
-    std::fill(levels_.begin(), levels_.end(), LevelColumns{});
+    for (LevelColumns& level : levels_[family == Family::Stream ? 1 : 0]) {
+        const double value = level.value;
+        level = LevelColumns{};
+        level.value = value;
+    }
 }
 
 void LineJoiner::BeginLevel(int n, double level)
@@ -76,64 +82,78 @@ void LineJoiner::BeginCell(int column, int row)
     row_ = row;
 }
 
-LineJoiner::LevelColumns* LineJoiner::GrowLevels(int levelNumber)
+LineJoiner::LevelColumns* LineJoiner::GrowLevels(int family, int levelNumber)
 {
+    std::vector<LevelColumns>& levels = levels_[family];
+    int& levelBase = levelBase_[family];
     // Room for this level as well, with some to spare; a family's levels
     // span some hundreds. Beyond all reason, its ends are joined by their
     // coordinates.
     constexpr long long kSpare = 64;
     constexpr long long kMostLevels = 1 << 20;
-    const long long low = levels_.empty() ? levelNumber : std::min<long long>(levelNumber, levelBase_);
+    const long long low = levels.empty() ? levelNumber : std::min<long long>(levelNumber, levelBase);
     const long long high =
-        levels_.empty() ? levelNumber
-                        : std::max<long long>(levelNumber, levelBase_ + static_cast<long long>(levels_.size()) - 1);
+        levels.empty() ? levelNumber
+                        : std::max<long long>(levelNumber, levelBase + static_cast<long long>(levels.size()) - 1);
     if (high - low > kMostLevels)
         return nullptr;
     const long long base = std::max<long long>(low - kSpare, INT32_MIN);
     std::vector<LevelColumns> grown(static_cast<std::size_t>(high + kSpare - base + 1));
-    std::copy(levels_.begin(), levels_.end(), grown.begin() + (levelBase_ - base));
-    levels_.swap(grown);
-    levelBase_ = static_cast<int>(base);
-    return &levels_[static_cast<std::size_t>(levelNumber - base)];
+    std::copy(levels.begin(), levels.end(), grown.begin() + (levelBase - base));
+    levels.swap(grown);
+    levelBase = static_cast<int>(base);
+    return &levels[static_cast<std::size_t>(levelNumber - base)];
 }
 
 void LineJoiner::Segment(ModelPoint p, ModelPoint q)
 {
-    const std::uint32_t segment = static_cast<std::uint32_t>(levelNumbers_.size());
-    ends_.push_back(p);
-    ends_.push_back(q);
-    partner_.push_back(-1);
-    partner_.push_back(-1);
-    levelNumbers_.push_back(levelNumber_);
-    levelValues_.push_back(level_);
-    links_.push_back(CellLink{row_, -1});
-    if (inCells_) {
-        if (LevelColumns* level = LevelOf(levelNumber_)) {
-            JoinInCells(segment, *level);
-            return;
-        }
+    const int family = family_ == Family::Stream ? 1 : 0;
+    const std::uint32_t segment = static_cast<std::uint32_t>(pieces_.size());
+    pieces_.push_back(Piece{{p, q}, {-1, -1}, levelNumber_, row_, -1, 0});
+    LevelColumns* level = LevelOf(family, levelNumber_);
+    if (level == nullptr) {
+        otherValues_.emplace_back(segment, level_);
+        JoinByCoordinates(segment, KeyOf(segment));
+        return;
     }
-    JoinByCoordinates(segment, KeyOf(segment));
+    level->value = level_;
+    if (inCells_)
+        JoinInCells(segment, *level);
+    else
+        JoinByCoordinates(segment, KeyOf(segment));
+}
+
+double LineJoiner::LevelValue(std::uint32_t segment)
+{
+    const int family = streamStart_ != kNoStream && segment >= streamStart_ ? 1 : 0;
+    const long long slot =
+        static_cast<long long>(pieces_[segment].levelNumber) - levelBase_[family];
+    if (slot >= 0 && slot < static_cast<long long>(levels_[family].size()))
+        return levels_[family][static_cast<std::size_t>(slot)].value;
+    const auto other =
+        std::lower_bound(otherValues_.begin(), otherValues_.end(),
+                         std::make_pair(segment, -std::numeric_limits<double>::infinity()));
+    return other != otherValues_.end() && other->first == segment ? other->second : 0.0;
 }
 
 std::int32_t LineJoiner::KeyOf(std::uint32_t segment) const
 {
     // The level number and the family in one.
     const bool stream = streamStart_ != kNoStream && segment >= streamStart_;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(levelNumbers_[segment]) * 2u +
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(pieces_[segment].levelNumber) * 2u +
                                      (stream ? 1u : 0u));
 }
 
 void LineJoiner::Pair(std::uint32_t a, std::uint32_t b)
 {
-    partner_[a] = static_cast<std::int32_t>(b);
-    partner_[b] = static_cast<std::int32_t>(a);
+    pieces_[a >> 1].partner[a & 1] = static_cast<std::int32_t>(b);
+    pieces_[b >> 1].partner[b & 1] = static_cast<std::int32_t>(a);
 }
 
 void LineJoiner::Splice(std::uint32_t first, std::uint32_t end)
 {
     // end and its partner meet there: first joins end, first + 1 the partner.
-    const std::uint32_t other = static_cast<std::uint32_t>(partner_[end]);
+    const std::uint32_t other = static_cast<std::uint32_t>(PartnerOf(end));
     Pair(first, end);
     Pair(first + 1, other);
 }
@@ -145,8 +165,8 @@ std::uint32_t LineJoiner::NearestEnd(const std::uint32_t* segments, int count, M
     double nearest = 0.0;
     for (int c = 0; c < count; ++c) {
         for (std::uint32_t other = 2 * segments[c]; other <= 2 * segments[c] + 1; ++other) {
-            const ModelPoint o = ends_[other];
-            if ((partner_[other] >= 0) != joined || !EndsMeet(o, p))
+            const ModelPoint o = EndAt(other);
+            if ((PartnerOf(other) >= 0) != joined || !EndsMeet(o, p))
                 continue;
             const double distance = EndDistance(o, p);
             if (best == OpenEndTable::kNone || distance < nearest) {
@@ -170,24 +190,24 @@ void LineJoiner::JoinInCells(std::uint32_t segment, LevelColumns& level)
         level.column = column_;
         level.head = level.tail = -1;
     }
-    std::uint32_t near[4];
+    std::uint32_t near[4] = {0, 0, 0, 0};
     int count = 0;
     const std::int32_t self = static_cast<std::int32_t>(segment);
-    if (level.tail >= 0 && links_[static_cast<std::size_t>(level.tail)].row == row_ - 1)
+    if (level.tail >= 0 && pieces_[static_cast<std::size_t>(level.tail)].row == row_ - 1)
         near[count++] = static_cast<std::uint32_t>(level.tail);
     if (level.lastColumn == column_ - 1) {
         // The column's rows come in increasing order: the place in the last
         // column's list only moves on.
         std::int32_t at = level.lastAt;
-        while (at >= 0 && links_[static_cast<std::size_t>(at)].row < row_ - 1)
-            at = links_[static_cast<std::size_t>(at)].next;
+        while (at >= 0 && pieces_[static_cast<std::size_t>(at)].row < row_ - 1)
+            at = pieces_[static_cast<std::size_t>(at)].next;
         level.lastAt = at;
-        for (; at >= 0 && links_[static_cast<std::size_t>(at)].row <= row_ + 1 && count < 4;
-             at = links_[static_cast<std::size_t>(at)].next)
+        for (; at >= 0 && pieces_[static_cast<std::size_t>(at)].row <= row_ + 1 && count < 4;
+             at = pieces_[static_cast<std::size_t>(at)].next)
             near[count++] = static_cast<std::uint32_t>(at);
     }
     if (level.tail >= 0)
-        links_[static_cast<std::size_t>(level.tail)].next = self;
+        pieces_[static_cast<std::size_t>(level.tail)].next = self;
     else
         level.head = self;
     level.tail = self;
@@ -197,29 +217,29 @@ void LineJoiner::JoinInCells(std::uint32_t segment, LevelColumns& level)
     // Each end to the nearest free end it meets: both at once, as ends of a
     // segment lie far apart but where the segment lies within the last bits.
     const std::uint32_t first = 2 * segment;
-    const ModelPoint p = ends_[first];
-    const ModelPoint q = ends_[first + 1];
+    const ModelPoint p = pieces_[segment].end[0];
+    const ModelPoint q = pieces_[segment].end[1];
     const double withinP = MeetTolerance(p);
     const double withinQ = MeetTolerance(q);
     std::uint32_t bestP = OpenEndTable::kNone, bestQ = OpenEndTable::kNone;
-    double nearestP = 0.0, nearestQ = 0.0;
+    double nearestP = std::numeric_limits<double>::infinity();
+    double nearestQ = nearestP;
     for (int c = 0; c < count; ++c) {
+        const Piece& piece = pieces_[near[c]];
         for (int k = 0; k < 2; ++k) {
-            const std::uint32_t other = 2 * near[c] + static_cast<std::uint32_t>(k);
-            if (partner_[other] >= 0)
+            if (piece.partner[k] >= 0)
                 continue;
-            const ModelPoint o = ends_[other];
-            const double px = std::fabs(o.x - p.x), py = std::fabs(o.y - p.y);
-            const double qx = std::fabs(o.x - q.x), qy = std::fabs(o.y - q.y);
-            if (px <= withinP && py <= withinP &&
-                (bestP == OpenEndTable::kNone || std::max(px, py) < nearestP)) {
+            const ModelPoint o = piece.end[k];
+            const std::uint32_t other = 2 * near[c] + static_cast<std::uint32_t>(k);
+            const double toP = std::max(std::fabs(o.x - p.x), std::fabs(o.y - p.y));
+            const double toQ = std::max(std::fabs(o.x - q.x), std::fabs(o.y - q.y));
+            if (toP <= withinP && toP < nearestP) {
                 bestP = other;
-                nearestP = std::max(px, py);
+                nearestP = toP;
             }
-            if (qx <= withinQ && qy <= withinQ &&
-                (bestQ == OpenEndTable::kNone || std::max(qx, qy) < nearestQ)) {
+            if (toQ <= withinQ && toQ < nearestQ) {
                 bestQ = other;
-                nearestQ = std::max(qx, qy);
+                nearestQ = toQ;
             }
         }
     }
@@ -233,7 +253,7 @@ void LineJoiner::JoinInCells(std::uint32_t segment, LevelColumns& level)
         Pair(first, bestP);
     if (bestQ != OpenEndTable::kNone)
         Pair(first + 1, bestQ);
-    if (partner_[first] >= 0 || partner_[first + 1] >= 0 || !EndsMeet(p, q))
+    if (!EndsMeet(p, q) || PartnerOf(first) >= 0 || PartnerOf(first + 1) >= 0)
         return;
     // A segment shorter than the last bits (the level passes a grid node all
     // but exactly) that came after the pieces on either side met: between
@@ -247,15 +267,15 @@ void LineJoiner::JoinByCoordinates(std::uint32_t segment, std::int32_t key)
 {
     const std::uint32_t first = 2 * segment;
     for (std::uint32_t end = first; end <= first + 1; ++end) {
-        const std::uint32_t other = open_.TakeNearest(ends_[end], key, segment);
+        const std::uint32_t other = open_.TakeNearest(EndAt(end), key, segment);
         if (other != OpenEndTable::kNone)
             Pair(end, other);
         else
-            open_.Insert(ends_[end], key, end);
+            open_.Insert(EndAt(end), key, end);
     }
     // A segment shorter than the last bits whose ends met none may have come
     // after the pieces on either side met: Finish puts it between them.
-    if (partner_[first] < 0 && partner_[first + 1] < 0 && EndsMeet(ends_[first], ends_[first + 1]))
+    if (PartnerOf(first) < 0 && PartnerOf(first + 1) < 0 && EndsMeet(EndAt(first), EndAt(first + 1)))
         shortPieces_.push_back(segment);
 }
 
@@ -264,16 +284,16 @@ void LineJoiner::InsertShortPieces()
     // Few and far between: each looks at every joined end of its level.
     for (const std::uint32_t segment : shortPieces_) {
         const std::uint32_t first = 2 * segment;
-        if (partner_[first] >= 0 || partner_[first + 1] >= 0)
+        if (PartnerOf(first) >= 0 || PartnerOf(first + 1) >= 0)
             continue; // ends came later to meet it
-        const ModelPoint p = ends_[first];
+        const ModelPoint p = EndAt(first);
         const std::int32_t key = KeyOf(segment);
         std::uint32_t best = OpenEndTable::kNone;
         double nearest = 0.0;
-        for (std::uint32_t end = 0; end < ends_.size(); ++end) {
-            if (partner_[end] < 0 || KeyOf(end >> 1) != key || !EndsMeet(ends_[end], p))
+        for (std::uint32_t end = 0; end < 2 * pieces_.size(); ++end) {
+            if (PartnerOf(end) < 0 || KeyOf(end >> 1) != key || !EndsMeet(EndAt(end), p))
                 continue;
-            const double distance = EndDistance(ends_[end], p);
+            const double distance = EndDistance(EndAt(end), p);
             if (best == OpenEndTable::kNone || distance < nearest) {
                 best = end;
                 nearest = distance;
@@ -286,44 +306,35 @@ void LineJoiner::InsertShortPieces()
 
 void LineJoiner::WalkLine(std::uint32_t startEnd)
 {
-    // The ends in the line's order, one per point; PlacePoints fetches the
-    // points then, all at once, so this walk waits on the partners alone.
     const std::uint32_t segment = startEnd >> 1;
     NetLine line;
     line.family = KeyOf(segment) & 1 ? LineFamily::Stream : LineFamily::Potential;
-    line.levelNumber = levelNumbers_[segment];
-    line.level = levelValues_[segment];
-    line.first = lines_.points.size() + walked_.size();
+    line.levelNumber = pieces_[segment].levelNumber;
+    line.level = LevelValue(segment);
+    line.first = lines_.points.size();
 
-    walked_.push_back(startEnd);
+    const ModelPoint start = EndAt(startEnd);
+    lines_.points.push_back(start);
     std::uint32_t end = startEnd;
     for (;;) {
         const std::uint32_t s = end >> 1;
+        const Piece& piece = pieces_[s];
         done_[s] = 1;
         lines_.pieces.push_back(static_cast<std::int32_t>(s));
         const std::uint32_t other = end ^ 1;
-        const std::int32_t next = partner_[other];
+        const std::int32_t next = piece.partner[other & 1];
         if (next == static_cast<std::int32_t>(startEnd)) {
-            walked_.push_back(startEnd); // a closed line ends where it began
+            lines_.points.push_back(start); // a closed line ends where it began
             break;
         }
-        walked_.push_back(other);
+        lines_.points.push_back(piece.end[other & 1]);
         if (next < 0)
             break;
         end = static_cast<std::uint32_t>(next);
     }
     lines_.pieces.push_back(-1);
-    line.count = lines_.points.size() + walked_.size() - line.first;
+    line.count = lines_.points.size() - line.first;
     lines_.lines.push_back(line);
-}
-
-void LineJoiner::PlacePoints()
-{
-    const std::size_t base = lines_.points.size();
-    lines_.points.resize(base + walked_.size());
-    ModelPoint* points = lines_.points.data() + base;
-    for (std::size_t k = 0; k < walked_.size(); ++k)
-        points[k] = ends_[walked_[k]];
 }
 
 const FlowNetLines& LineJoiner::Finish()
@@ -332,26 +343,23 @@ const FlowNetLines& LineJoiner::Finish()
         InsertShortPieces();
     // Family by family: the open lines from a free end, in the order the
     // trace reached it; what is left then are closed lines.
-    const std::size_t count = levelNumbers_.size();
+    const std::size_t count = pieces_.size();
     done_.assign(count, 0);
-    walked_.clear();
     const std::size_t bounds[3] = {0, streamStart_ < count ? streamStart_ : count, count};
     for (int f = 0; f < 2; ++f) {
         for (std::size_t s = bounds[f]; s < bounds[f + 1]; ++s) {
             if (done_[s])
                 continue;
-            const std::uint32_t a = static_cast<std::uint32_t>(2 * s);
-            if (partner_[a] < 0)
-                WalkLine(a);
-            else if (partner_[a + 1] < 0)
-                WalkLine(a + 1);
+            if (pieces_[s].partner[0] < 0)
+                WalkLine(static_cast<std::uint32_t>(2 * s));
+            else if (pieces_[s].partner[1] < 0)
+                WalkLine(static_cast<std::uint32_t>(2 * s + 1));
         }
         for (std::size_t s = bounds[f]; s < bounds[f + 1]; ++s) {
             if (!done_[s])
                 WalkLine(static_cast<std::uint32_t>(2 * s));
         }
     }
-    PlacePoints();
     return lines_;
 }
 

@@ -44,10 +44,16 @@ public:
 private:
     static constexpr std::size_t kNoStream = static_cast<std::size_t>(-1);
 
-    // Where a segment lies, for joining in cells.
-    struct CellLink {
-        std::int32_t row;  // of its cell
-        std::int32_t next; // the next segment of its level in its column, or -1
+    // A segment of the trace: its ends 2 s and 2 s + 1, the end each meets
+    // (or -1), its level number and, where the trace announces cells, its
+    // cell's row and the next segment of its level in its column (or -1).
+    struct Piece {
+        ModelPoint end[2];
+        std::int32_t partner[2];
+        std::int32_t levelNumber;
+        std::int32_t row;
+        std::int32_t next;
+        std::int32_t unused;
     };
     // Per level of the family, the segments of the column being traced and
     // of the one before, each a list in the order of their rows.
@@ -57,8 +63,11 @@ private:
         std::int32_t tail = -1;
         std::int32_t lastColumn = -2;
         std::int32_t lastAt = -1; // in the last column's list: the first of a row still to come
+        double value = 0.0;       // the level, as last announced
     };
 
+    ModelPoint EndAt(std::uint32_t end) const { return pieces_[end >> 1].end[end & 1]; }
+    std::int32_t PartnerOf(std::uint32_t end) const { return pieces_[end >> 1].partner[end & 1]; }
     std::int32_t KeyOf(std::uint32_t segment) const;
     void Pair(std::uint32_t a, std::uint32_t b);
     void Splice(std::uint32_t first, std::uint32_t end);
@@ -66,45 +75,43 @@ private:
     // joined); OpenEndTable::kNone where none is.
     std::uint32_t NearestEnd(const std::uint32_t* segments, int count, ModelPoint p,
                              bool joined) const;
-    LevelColumns* LevelOf(int levelNumber)
+    LevelColumns* LevelOf(int family, int levelNumber)
     {
         const auto slot =
-            static_cast<std::size_t>(static_cast<long long>(levelNumber) - levelBase_);
-        return slot < levels_.size() ? &levels_[slot] : GrowLevels(levelNumber);
+            static_cast<std::size_t>(static_cast<long long>(levelNumber) - levelBase_[family]);
+        return slot < levels_[family].size() ? &levels_[family][slot]
+                                             : GrowLevels(family, levelNumber);
     }
-    LevelColumns* GrowLevels(int levelNumber);
+    LevelColumns* GrowLevels(int family, int levelNumber);
+    double LevelValue(std::uint32_t segment);
     void JoinInCells(std::uint32_t segment, LevelColumns& level);
     void JoinByCoordinates(std::uint32_t segment, std::int32_t key);
     void InsertShortPieces();
     void WalkLine(std::uint32_t startEnd);
-    void PlacePoints();
 
     Family family_ = Family::Potential;
     int levelNumber_ = 0;
     double level_ = 0.0;
     int curve_ = 0;
     std::size_t streamStart_ = kNoStream; // first stream segment
-    // Per end (2 s and 2 s + 1 for segment s): where it lies and the end it
-    // meets, or -1; per segment: its level number, level and cell.
-    std::vector<ModelPoint> ends_;
-    std::vector<std::int32_t> partner_;
-    std::vector<std::int32_t> levelNumbers_;
-    std::vector<double> levelValues_;
-    std::vector<CellLink> links_;
+    std::vector<Piece> pieces_;
+    // The level values of the segments that no LevelColumns holds (a family
+    // whose levels span beyond reason), by segment.
+    std::vector<std::pair<std::uint32_t, double>> otherValues_;
 
     // Joining in cells: the lists of each level (level number - levelBase_).
     bool inCells_ = false; // this family's segments come with their cells
     int column_ = 0;
     int row_ = 0;
-    int levelBase_ = 0;
-    std::vector<LevelColumns> levels_;
+    // Per family, as the level numbers of its segments run.
+    int levelBase_[2] = {0, 0};
+    std::vector<LevelColumns> levels_[2];
 
     // Joining by coordinates.
     OpenEndTable open_;
     std::vector<std::uint32_t> shortPieces_; // segments within the last bits, unjoined
 
     std::vector<std::uint8_t> done_;
-    std::vector<std::uint32_t> walked_; // the ends of the lines in their order
     FlowNetLines lines_;
 };
 
