@@ -14,7 +14,7 @@ void LineJoiner::Restart()
     level_ = 0.0;
     curve_ = 0;
     streamStart_ = kNoStream;
-    pieces_.clear();
+    pieceCount_ = 0;
     otherValues_.clear();
     inCells_ = false;
     for (std::vector<LevelColumns>& levels : levels_)
@@ -59,7 +59,7 @@ void LineJoiner::BeginFamily(Family family)
 {
     family_ = family;
     if (family == Family::Stream)
-        streamStart_ = pieces_.size();
+        streamStart_ = pieceCount_;
     // The family's cells start anew (its level values stay).
     inCells_ = false;
     for (LevelColumns& level : levels_[family == Family::Stream ? 1 : 0]) {
@@ -108,8 +108,19 @@ LineJoiner::LevelColumns* LineJoiner::GrowLevels(int family, int levelNumber)
 void LineJoiner::Segment(ModelPoint p, ModelPoint q)
 {
     const int family = family_ == Family::Stream ? 1 : 0;
-    const std::uint32_t segment = static_cast<std::uint32_t>(pieces_.size());
-    pieces_.push_back(Piece{{p, q}, {-1, -1}, levelNumber_, row_, -1, 0});
+    // Filled in place, field by field: a record built elsewhere and copied
+    // would be read back before its parts are written out.
+    if (pieceCount_ == pieces_.size())
+        pieces_.resize(std::max<std::size_t>(1024, 2 * pieces_.size()));
+    const std::uint32_t segment = static_cast<std::uint32_t>(pieceCount_++);
+    Piece& piece = pieces_[segment];
+    piece.end[0] = p;
+    piece.end[1] = q;
+    piece.partner[0] = -1;
+    piece.partner[1] = -1;
+    piece.levelNumber = levelNumber_;
+    piece.row = row_;
+    piece.next = -1;
     LevelColumns* level = LevelOf(family, levelNumber_);
     if (level == nullptr) {
         otherValues_.emplace_back(segment, level_);
@@ -118,7 +129,7 @@ void LineJoiner::Segment(ModelPoint p, ModelPoint q)
     }
     level->value = level_;
     if (inCells_)
-        JoinInCells(segment, *level);
+        JoinInCells(segment, p, q, *level);
     else
         JoinByCoordinates(segment, KeyOf(segment));
 }
@@ -178,7 +189,8 @@ std::uint32_t LineJoiner::NearestEnd(const std::uint32_t* segments, int count, M
     return best;
 }
 
-void LineJoiner::JoinInCells(std::uint32_t segment, LevelColumns& level)
+void LineJoiner::JoinInCells(std::uint32_t segment, ModelPoint p, ModelPoint q,
+                             LevelColumns& level)
 {
     // The segments of this level that can share an end with this one and
     // came before it: in the cell below and the three to the left (an edge
@@ -217,8 +229,6 @@ void LineJoiner::JoinInCells(std::uint32_t segment, LevelColumns& level)
     // Each end to the nearest free end it meets: both at once, as ends of a
     // segment lie far apart but where the segment lies within the last bits.
     const std::uint32_t first = 2 * segment;
-    const ModelPoint p = pieces_[segment].end[0];
-    const ModelPoint q = pieces_[segment].end[1];
     const double withinP = MeetTolerance(p);
     const double withinQ = MeetTolerance(q);
     std::uint32_t bestP = OpenEndTable::kNone, bestQ = OpenEndTable::kNone;
@@ -290,7 +300,7 @@ void LineJoiner::InsertShortPieces()
         const std::int32_t key = KeyOf(segment);
         std::uint32_t best = OpenEndTable::kNone;
         double nearest = 0.0;
-        for (std::uint32_t end = 0; end < 2 * pieces_.size(); ++end) {
+        for (std::uint32_t end = 0; end < 2 * pieceCount_; ++end) {
             if (PartnerOf(end) < 0 || KeyOf(end >> 1) != key || !EndsMeet(EndAt(end), p))
                 continue;
             const double distance = EndDistance(EndAt(end), p);
@@ -306,34 +316,35 @@ void LineJoiner::InsertShortPieces()
 
 void LineJoiner::WalkLine(std::uint32_t startEnd)
 {
+    // The ends in the line's order, one per point: this walk waits on the
+    // partners alone, in their own small table; PlacePoints fetches the
+    // points then, all at once.
     const std::uint32_t segment = startEnd >> 1;
     NetLine line;
     line.family = KeyOf(segment) & 1 ? LineFamily::Stream : LineFamily::Potential;
     line.levelNumber = pieces_[segment].levelNumber;
     line.level = LevelValue(segment);
-    line.first = lines_.points.size();
+    line.first = lines_.points.size() + walked_.size();
 
-    const ModelPoint start = EndAt(startEnd);
-    lines_.points.push_back(start);
+    walked_.push_back(startEnd);
     std::uint32_t end = startEnd;
     for (;;) {
         const std::uint32_t s = end >> 1;
-        const Piece& piece = pieces_[s];
         done_[s] = 1;
         lines_.pieces.push_back(static_cast<std::int32_t>(s));
         const std::uint32_t other = end ^ 1;
-        const std::int32_t next = piece.partner[other & 1];
+        const std::int32_t next = partners_[other];
         if (next == static_cast<std::int32_t>(startEnd)) {
-            lines_.points.push_back(start); // a closed line ends where it began
+            walked_.push_back(startEnd); // a closed line ends where it began
             break;
         }
-        lines_.points.push_back(piece.end[other & 1]);
+        walked_.push_back(other);
         if (next < 0)
             break;
         end = static_cast<std::uint32_t>(next);
     }
     lines_.pieces.push_back(-1);
-    line.count = lines_.points.size() - line.first;
+    line.count = lines_.points.size() + walked_.size() - line.first;
     lines_.lines.push_back(line);
 }
 
@@ -341,18 +352,24 @@ const FlowNetLines& LineJoiner::Finish()
 {
     if (!shortPieces_.empty())
         InsertShortPieces();
+    const std::size_t count = pieceCount_;
+    partners_.resize(2 * count);
+    for (std::size_t s = 0; s < count; ++s) {
+        partners_[2 * s] = pieces_[s].partner[0];
+        partners_[2 * s + 1] = pieces_[s].partner[1];
+    }
     // Family by family: the open lines from a free end, in the order the
     // trace reached it; what is left then are closed lines.
-    const std::size_t count = pieces_.size();
     done_.assign(count, 0);
+    walked_.clear();
     const std::size_t bounds[3] = {0, streamStart_ < count ? streamStart_ : count, count};
     for (int f = 0; f < 2; ++f) {
         for (std::size_t s = bounds[f]; s < bounds[f + 1]; ++s) {
             if (done_[s])
                 continue;
-            if (pieces_[s].partner[0] < 0)
+            if (partners_[2 * s] < 0)
                 WalkLine(static_cast<std::uint32_t>(2 * s));
-            else if (pieces_[s].partner[1] < 0)
+            else if (partners_[2 * s + 1] < 0)
                 WalkLine(static_cast<std::uint32_t>(2 * s + 1));
         }
         for (std::size_t s = bounds[f]; s < bounds[f + 1]; ++s) {
@@ -360,6 +377,11 @@ const FlowNetLines& LineJoiner::Finish()
                 WalkLine(static_cast<std::uint32_t>(2 * s));
         }
     }
+    const std::size_t base = lines_.points.size();
+    lines_.points.resize(base + walked_.size());
+    ModelPoint* points = lines_.points.data() + base;
+    for (std::size_t k = 0; k < walked_.size(); ++k)
+        points[k] = EndAt(walked_[k]);
     return lines_;
 }
 

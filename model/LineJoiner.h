@@ -53,7 +53,6 @@ private:
         std::int32_t levelNumber;
         std::int32_t row;
         std::int32_t next;
-        std::int32_t unused;
     };
     // Per level of the family, the segments of the column being traced and
     // of the one before, each a list in the order of their rows.
@@ -84,7 +83,7 @@ private:
     }
     LevelColumns* GrowLevels(int family, int levelNumber);
     double LevelValue(std::uint32_t segment);
-    void JoinInCells(std::uint32_t segment, LevelColumns& level);
+    void JoinInCells(std::uint32_t segment, ModelPoint p, ModelPoint q, LevelColumns& level);
     void JoinByCoordinates(std::uint32_t segment, std::int32_t key);
     void InsertShortPieces();
     void WalkLine(std::uint32_t startEnd);
@@ -94,7 +93,8 @@ private:
     double level_ = 0.0;
     int curve_ = 0;
     std::size_t streamStart_ = kNoStream; // first stream segment
-    std::vector<Piece> pieces_;
+    std::vector<Piece> pieces_; // the first pieceCount_ hold this trace's segments
+    std::size_t pieceCount_ = 0;
     // The level values of the segments that no LevelColumns holds (a family
     // whose levels span beyond reason), by segment.
     std::vector<std::pair<std::uint32_t, double>> otherValues_;
@@ -111,7 +111,11 @@ private:
     OpenEndTable open_;
     std::vector<std::uint32_t> shortPieces_; // segments within the last bits, unjoined
 
+    // Finish's working room: the partners by end, the segments walked, the
+    // ends of the lines in their order.
+    std::vector<std::int32_t> partners_;
     std::vector<std::uint8_t> done_;
+    std::vector<std::uint32_t> walked_;
     FlowNetLines lines_;
 };
 
