@@ -155,11 +155,6 @@ std::int32_t LineJoiner::KeyOf(std::uint32_t segment) const
                                      (stream ? 1u : 0u));
 }
 
-void LineJoiner::Pair(std::uint32_t a, std::uint32_t b)
-{
-    pieces_[a >> 1].partner[a & 1] = static_cast<std::int32_t>(b);
-    pieces_[b >> 1].partner[b & 1] = static_cast<std::int32_t>(a);
-}
 
 void LineJoiner::Splice(std::uint32_t first, std::uint32_t end)
 {
@@ -199,30 +194,40 @@ void LineJoiner::JoinInCells(std::uint32_t segment, ModelPoint p, ModelPoint q,
     if (level.column != column_) {
         level.lastColumn = level.column;
         level.lastAt = level.head;
+        level.lastAtRow = level.headRow;
         level.column = column_;
         level.head = level.tail = -1;
     }
     std::uint32_t near[4] = {0, 0, 0, 0};
     int count = 0;
     const std::int32_t self = static_cast<std::int32_t>(segment);
-    if (level.tail >= 0 && pieces_[static_cast<std::size_t>(level.tail)].row == row_ - 1)
+    if (level.tail >= 0 && level.tailRow == row_ - 1)
         near[count++] = static_cast<std::uint32_t>(level.tail);
-    if (level.lastColumn == column_ - 1) {
+    if (level.lastColumn == column_ - 1 && level.lastAt >= 0) {
         // The column's rows come in increasing order: the place in the last
-        // column's list only moves on.
+        // column's list only moves on. (Its rows are kept beside it, so that
+        // a level met once in a column looks at no segment but its own.)
         std::int32_t at = level.lastAt;
-        while (at >= 0 && pieces_[static_cast<std::size_t>(at)].row < row_ - 1)
+        std::int32_t atRow = level.lastAtRow;
+        const auto moveOn = [&] {
             at = pieces_[static_cast<std::size_t>(at)].next;
+            atRow = at >= 0 ? pieces_[static_cast<std::size_t>(at)].row : 0;
+        };
+        while (at >= 0 && atRow < row_ - 1)
+            moveOn();
         level.lastAt = at;
-        for (; at >= 0 && pieces_[static_cast<std::size_t>(at)].row <= row_ + 1 && count < 4;
-             at = pieces_[static_cast<std::size_t>(at)].next)
+        level.lastAtRow = atRow;
+        for (; at >= 0 && atRow <= row_ + 1 && count < 4; moveOn())
             near[count++] = static_cast<std::uint32_t>(at);
     }
     if (level.tail >= 0)
         pieces_[static_cast<std::size_t>(level.tail)].next = self;
-    else
+    else {
         level.head = self;
+        level.headRow = row_;
+    }
     level.tail = self;
+    level.tailRow = row_;
     if (count == 0)
         return;
 

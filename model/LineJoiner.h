@@ -60,15 +60,22 @@ private:
         std::int32_t column = -2;
         std::int32_t head = -1;
         std::int32_t tail = -1;
+        std::int32_t headRow = 0;
+        std::int32_t tailRow = 0;
         std::int32_t lastColumn = -2;
         std::int32_t lastAt = -1; // in the last column's list: the first of a row still to come
-        double value = 0.0;       // the level, as last announced
+        std::int32_t lastAtRow = 0;
+        double value = 0.0; // the level, as last announced
     };
 
     ModelPoint EndAt(std::uint32_t end) const { return pieces_[end >> 1].end[end & 1]; }
     std::int32_t PartnerOf(std::uint32_t end) const { return pieces_[end >> 1].partner[end & 1]; }
     std::int32_t KeyOf(std::uint32_t segment) const;
-    void Pair(std::uint32_t a, std::uint32_t b);
+    void Pair(std::uint32_t a, std::uint32_t b)
+    {
+        pieces_[a >> 1].partner[a & 1] = static_cast<std::int32_t>(b);
+        pieces_[b >> 1].partner[b & 1] = static_cast<std::int32_t>(a);
+    }
     void Splice(std::uint32_t first, std::uint32_t end);
     // Of the ends of the segments, the nearest that meets p and is free (or
     // joined); OpenEndTable::kNone where none is.
