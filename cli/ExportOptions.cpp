@@ -521,8 +521,11 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
     if (options.travelTimes && !results && !any({OutputKind::ReportPdf}) && asking)
         return fail("--travel-times adds to the results and to the report: "
                     "give --results FILE or --report FILE as well");
-    if (options.isochrones && !options.NeedsRendering() && asking)
-        return fail("--isochrones draws on the figure of the SVG, PNG and report outputs: "
+    if (options.isochrones && asking &&
+        !any({OutputKind::ReportPdf, OutputKind::FigureSvg, OutputKind::FigurePng,
+              OutputKind::TikZ, OutputKind::LinesData, OutputKind::LinesDxf}))
+        return fail("--isochrones draws on the figure of the SVG, PNG, report and TikZ outputs "
+                    "and adds the lines of equal age to --lines and --dxf: "
                     "give one of them as well");
     // Days need the permeability and the length of a site, and the times
     // themselves.
@@ -594,8 +597,10 @@ std::string ExportUsage()
            "  --travel-times     add each drain's travel-time distribution of the recharge\n"
            "                     (mean and quantiles) to the results, and each probe's age,\n"
            "                     source, time to drain and drain; times in units of n L/k\n"
-           "  --isochrones       draw lines of equal age on the figure of the SVG, PNG and\n"
-           "                     report outputs\n"
+           "  --isochrones       draw lines of equal age on the figure of the SVG, PNG,\n"
+           "                     report and TikZ outputs; add them to --lines (family\n"
+           "                     isochrone, level the age in units of n L/k) and --dxf\n"
+           "                     (layer ISOCHRONES)\n"
            "  --porosity N       effective porosity (0 < N <= 1): with site values and\n"
            "                     --travel-times, the site block adds the times in days\n"
            "\n"

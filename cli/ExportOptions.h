@@ -61,7 +61,8 @@ struct ExportOptions {
     // --- end of figures for papers and the net as data
     // --- Travel times ------------------------------------------------------
     bool travelTimes = false; // --travel-times: travel-time distributions and probe ages in the results
-    bool isochrones = false;  // --isochrones: lines of equal age on the SVG, PNG and report figures
+    bool isochrones = false;  // --isochrones: lines of equal age on the SVG, PNG, report and TikZ
+                              // figures and in the --lines and --dxf data
     // --porosity N (0 < N <= 1): the times in days, with site values only.
     std::optional<double> porosity;
     // --- end of travel times -----------------------------------------------

@@ -15,13 +15,15 @@ const char* LineFamilyName(LineFamily family)
     case LineFamily::Potential: return "potential";
     case LineFamily::Stream: return "stream";
     case LineFamily::DividingStreamLine: return "dividing_stream_line";
+    case LineFamily::Isochrone: return "isochrone";
     }
     return "";
 }
 
 bool HasLevel(LineFamily family)
 {
-    return family == LineFamily::Potential || family == LineFamily::Stream;
+    return family == LineFamily::Potential || family == LineFamily::Stream ||
+           family == LineFamily::Isochrone;
 }
 
 void AppendDividingStreamLine(const GeneralData& data, FlowNetLines& lines)

@@ -10,17 +10,21 @@
 namespace brelloc {
 
 // What a line of the net is. The names are those the data files give.
-enum class LineFamily { WaterTable, RightDrain, LeftDrain, Potential, Stream, DividingStreamLine };
+// Isochrone (lines of equal age) comes last and only where asked for
+// (IsochroneLines.h).
+enum class LineFamily {
+    WaterTable, RightDrain, LeftDrain, Potential, Stream, DividingStreamLine, Isochrone
+};
 
 const char* LineFamilyName(LineFamily family); // "water_table", "potential", ...
-bool HasLevel(LineFamily family);              // potential and stream lines
+bool HasLevel(LineFamily family);              // potential, stream and isochrone lines
 
 // One line: points[first .. first + count - 1] of its FlowNetLines, in order.
 // A closed line ends on its first point.
 struct NetLine {
     LineFamily family = LineFamily::Potential;
     int levelNumber = 0; // potential and stream lines: level = levelNumber * interval
-    double level = 0.0;  // head in units of L, or the stream function
+    double level = 0.0;  // head in units of L, the stream function, or the age (n L/k)
     std::size_t first = 0;
     std::size_t count = 0;
 };

@@ -244,6 +244,22 @@ std::vector<std::string> TravelTimeDaysLines(const TravelTimes& times, double da
     return {line("Left drain", times.toLeftDrain), line("Right drain", times.toRightDrain)};
 }
 
+std::array<ResultRow, kTravelDaysRows> TravelDaysRows(const TravelTimes& times, double daysPerUnit)
+{
+    const auto row = [](const char* label, const std::optional<TravelTimeDistribution>& d,
+                        double unit) {
+        if (!d)
+            return ResultRow{label, kNoneText, std::string()};
+        return ResultRow{label, SiteNumber(d->p50 * unit),
+                         d->mean ? SiteNumber(*d->mean * unit) : std::string(kInfiniteText)};
+    };
+    const double yearsPerUnit = daysPerUnit / kDaysPerYear;
+    return {row("Left median, mean d", times.toLeftDrain, daysPerUnit),
+            row("Right median, mean d", times.toRightDrain, daysPerUnit),
+            row("Left median, mean yr", times.toLeftDrain, yearsPerUnit),
+            row("Right median, mean yr", times.toRightDrain, yearsPerUnit)};
+}
+
 std::string TravelTimesReading(const PointTravelTimes& times, std::optional<double> daysPerUnit)
 {
     const auto time = [daysPerUnit](const std::optional<double>& t, bool exists) {

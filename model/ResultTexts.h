@@ -88,6 +88,13 @@ std::string DaysAndYears(double time, double daysPerUnit);
 // "Left drain median 73.46 d (0.2011 yr), mean 73.90 d (0.2023 yr)";
 // kNoneText or kInfiniteText as the rows have them.
 std::vector<std::string> TravelTimeDaysLines(const TravelTimes& times, double daysPerUnit);
+// The rows of the "Travel days" page (site values and a porosity given):
+// each drain's median and mean in days, then the same in years, values as
+// the site answers write them ("73.46"); kNoneText where a drain takes no
+// recharge, kInfiniteText for an infinite mean. The browser edition shows
+// them below the "Travel times" rows.
+constexpr int kTravelDaysRows = 4;
+std::array<ResultRow, kTravelDaysRows> TravelDaysRows(const TravelTimes& times, double daysPerUnit);
 
 // The rows "Travel times" gives the results: each drain's median and mean
 // travel time of its recharge, in units of n L/k; kNoneText where a drain

@@ -1,13 +1,17 @@
 #include "FigureTikZ.h"
 
+#include "IsochroneLines.h"
 #include "NumberFormat.h"
 #include "SafeFileWriter.h"
+
+#include <algorithm>
 
 namespace brelloc {
 
 namespace {
 
 constexpr int kPointsPerTexLine = 5;
+constexpr std::size_t kAgesPerKeyLine = 6;
 
 void WritePath(TextStream& out, const FlowNetLines& lines, const NetLine& line, double texScale)
 {
@@ -38,10 +42,40 @@ void WriteFamily(TextStream& out, const FlowNetLines& lines, double texScale, co
     out.Write("  \\end{scope}\n");
 }
 
+// The lines of equal age in the other figures' blue (#0050c8), dashed so
+// that they stay apart from the net in print without colour, and their ages
+// in the top left corner, which the net leaves free: a stroke of their style,
+// the title and the levels below it. The node texts stay black.
+void WriteIsochrones(TextStream& out, const FlowNetLines& lines, double texScale,
+                     const std::vector<double>& levels)
+{
+    const bool any = std::any_of(lines.lines.begin(), lines.lines.end(), [](const NetLine& line) {
+        return line.family == LineFamily::Isochrone;
+    });
+    if (!any && levels.empty())
+        return;
+    WriteFamily(out, lines, texScale,
+                "draw={rgb,255:red,0;green,80;blue,200},line join=round,"
+                "dash pattern=on 3pt off 1.5pt",
+                [](LineFamily f) { return f == LineFamily::Isochrone; });
+    if (levels.empty())
+        return;
+    // Six ages to a line keep the key left of the y axis.
+    std::string ages;
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        ages += (k == 0 ? "" : k % kAgesPerKeyLine == 0 ? "\\\\" : " ") + FormatShortest(levels[k]);
+    out.Write("  \\draw[draw={rgb,255:red,0;green,80;blue,200},dash pattern=on 3pt off 1.5pt] "
+              "(-300,192) -- (-270,192);\n"
+              "  \\node[right,inner sep=0pt] at (-262,192) {Age, $n\\,L/k$:};\n"
+              "  \\node[below right,inner sep=0pt,align=left] at (-300,180) {");
+    out.Write(ages);
+    out.Write("};\n");
+}
+
 } // namespace
 
 void WriteTikZ(TextStream& out, const GeneralData& data, const FlowNetLines& lines,
-               const TexFigureText& text)
+               const TexFigureText& text, const std::vector<double>& isochroneLevels)
 {
     out.Write("% Brelloc TikZ figure: needs \\usepackage{tikz}\n"
               "\\begin{figure}[htb]\n"
@@ -58,6 +92,7 @@ void WriteTikZ(TextStream& out, const GeneralData& data, const FlowNetLines& lin
                 [](LineFamily f) { return f == LineFamily::Potential; });
     WriteFamily(out, lines, data.TexScale, "line join=round",
                 [](LineFamily f) { return f == LineFamily::Stream; });
+    WriteIsochrones(out, lines, data.TexScale, isochroneLevels);
     out.Write("  \\node[right,inner sep=0pt] at (410,0) {$x$};\n"
               "  \\node[right,inner sep=0pt] at (10,200) {$y$};\n"
               " \\end{tikzpicture}\n");
@@ -66,13 +101,25 @@ void WriteTikZ(TextStream& out, const GeneralData& data, const FlowNetLines& lin
     out.Write("\\end{figure}\n");
 }
 
-ExportResult WriteTikZFile(const GeneralData& data, const std::string& path,
-                           const TexFigureText& text)
+void WriteTikZ(TextStream& out, const GeneralData& data, const TexFigureText& text,
+               bool isochrones)
 {
-    const FlowNetLines lines = TraceFlowNetLines(data);
+    FlowNetLines lines = TraceFlowNetLines(data);
+    std::vector<double> levels;
+    if (isochrones) {
+        const Isochrones computed = ComputeIsochrones(data);
+        AppendIsochrones(data, computed, lines);
+        levels = computed.levels;
+    }
+    WriteTikZ(out, data, lines, text, levels);
+}
+
+ExportResult WriteTikZFile(const GeneralData& data, const std::string& path,
+                           const TexFigureText& text, bool isochrones)
+{
     SafeFileWriter writer(path);
     if (writer.Open()) {
-        WriteTikZ(writer.Stream(), data, lines, text);
+        WriteTikZ(writer.Stream(), data, text, isochrones);
         writer.Commit();
     }
     ExportResult result;

@@ -1,5 +1,6 @@
 #include "LinesData.h"
 
+#include "IsochroneLines.h"
 #include "NumberFormat.h"
 #include "SafeFileWriter.h"
 
@@ -30,7 +31,17 @@ bool NameEndsWith(const std::string& path, const std::string& ending)
 
 double LevelScale(const NetLine& line, const LinesUnits& units)
 {
+    if (line.family == LineFamily::Isochrone)
+        return 1.0; // ages stay in units of n L/k, as the figures' key gives them
     return line.family == LineFamily::Stream ? units.streamScale : units.scale;
+}
+
+FlowNetLines TraceDataLines(const GeneralData& data, bool markDivide, bool isochrones)
+{
+    FlowNetLines lines = TraceFlowNetLines(data, markDivide);
+    if (isochrones)
+        AppendIsochrones(data, ComputeIsochrones(data), lines);
+    return lines;
 }
 
 LinesUnits SiteLinesUnits(const SiteValues& site)
@@ -94,12 +105,12 @@ void WriteLinesCsv(TextStream& out, const FlowNetLines& lines, const LinesUnits&
 }
 
 ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bool markDivide,
-                            const LinesUnits& units)
+                            const LinesUnits& units, bool isochrones)
 {
     const bool csv = NameEndsWith(path, ".csv");
     if (!csv && !NameEndsWith(path, ".geojson") && !NameEndsWith(path, ".json"))
         return WriteFailed(path, "the name does not end with .geojson, .json or .csv");
-    const FlowNetLines lines = TraceFlowNetLines(data, markDivide);
+    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones);
     SafeFileWriter writer(path);
     if (writer.Open()) {
         if (csv)

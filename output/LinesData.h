@@ -24,14 +24,21 @@ struct LinesUnits {
 // function in m3/day per metre (times k*L).
 LinesUnits SiteLinesUnits(const SiteValues& site);
 
-// The factor a line's level is written with.
+// The factor a line's level is written with: ages (the isochrones) stay in
+// units of n L/k.
 double LevelScale(const NetLine& line, const LinesUnits& units);
+
+// The lines the data files hold: the net (the dividing stream line with
+// markDivide), then with isochrones the lines of equal age in the window
+// (family "isochrone", level the age in units of n L/k).
+FlowNetLines TraceDataLines(const GeneralData& data, bool markDivide, bool isochrones);
 
 // GeoJSON: a FeatureCollection of LineString features, each with the
 // properties "family" ("water_table", "right_drain", "left_drain",
-// "potential", "stream", "dividing_stream_line") and, for potential and
-// stream lines, "level" (head in units of L, or the stream function); the
-// collection names its unit in "units".
+// "potential", "stream", "dividing_stream_line", "isochrone") and, for
+// potential, stream and isochrone lines, "level" (head in units of L, the
+// stream function, or the age in units of n L/k); the collection names its
+// unit in "units".
 void WriteLinesGeoJson(TextStream& out, const FlowNetLines& lines,
                        const LinesUnits& units = LinesUnits{});
 
@@ -40,10 +47,9 @@ void WriteLinesGeoJson(TextStream& out, const FlowNetLines& lines,
 void WriteLinesCsv(TextStream& out, const FlowNetLines& lines,
                    const LinesUnits& units = LinesUnits{});
 
-// The lines of data (the dividing stream line with markDivide) to path, in
-// the format its name ends with (.geojson or .json: GeoJSON, .csv: CSV),
-// complete or not at all.
+// The lines of data (TraceDataLines) to path, in the format its name ends
+// with (.geojson or .json: GeoJSON, .csv: CSV), complete or not at all.
 ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bool markDivide,
-                            const LinesUnits& units = LinesUnits{});
+                            const LinesUnits& units = LinesUnits{}, bool isochrones = false);
 
 } // namespace brelloc

@@ -3,6 +3,8 @@
 #include "NumberFormat.h"
 #include "SafeFileWriter.h"
 
+#include <algorithm>
+
 namespace brelloc {
 
 namespace {
@@ -19,6 +21,9 @@ constexpr DxfLayer kLayers[] = {
     {"BOUNDARY", 8},  // grey
     {"DIVIDE", 1},    // red
 };
+// Listed after the others, only in drawings that have the lines of equal
+// age: dark azure, near the figures' #0050c8 (blue itself is POTENTIAL's).
+constexpr DxfLayer kIsochroneLayer = {"ISOCHRONES", 152};
 
 class DxfOut {
 public:
@@ -39,7 +44,16 @@ private:
     TextStream& out_;
 };
 
-void WriteTables(DxfOut& dxf)
+void WriteLayer(DxfOut& dxf, const DxfLayer& layer)
+{
+    dxf.Group(0, "LAYER");
+    dxf.Group(2, layer.name);
+    dxf.Whole(70, 0);
+    dxf.Whole(62, layer.color);
+    dxf.Group(6, "CONTINUOUS");
+}
+
+void WriteTables(DxfOut& dxf, bool isochrones)
 {
     dxf.Group(0, "SECTION");
     dxf.Group(2, "TABLES");
@@ -56,14 +70,11 @@ void WriteTables(DxfOut& dxf)
     dxf.Group(0, "ENDTAB");
     dxf.Group(0, "TABLE");
     dxf.Group(2, "LAYER");
-    dxf.Whole(70, static_cast<int>(sizeof kLayers / sizeof kLayers[0]));
-    for (const DxfLayer& layer : kLayers) {
-        dxf.Group(0, "LAYER");
-        dxf.Group(2, layer.name);
-        dxf.Whole(70, 0);
-        dxf.Whole(62, layer.color);
-        dxf.Group(6, "CONTINUOUS");
-    }
+    dxf.Whole(70, static_cast<int>(sizeof kLayers / sizeof kLayers[0]) + (isochrones ? 1 : 0));
+    for (const DxfLayer& layer : kLayers)
+        WriteLayer(dxf, layer);
+    if (isochrones)
+        WriteLayer(dxf, kIsochroneLayer);
     dxf.Group(0, "ENDTAB");
     dxf.Group(0, "ENDSEC");
 }
@@ -76,6 +87,7 @@ const char* DxfLayerOf(LineFamily family)
     case LineFamily::Potential: return "POTENTIAL";
     case LineFamily::Stream: return "STREAM";
     case LineFamily::DividingStreamLine: return "DIVIDE";
+    case LineFamily::Isochrone: return kIsochroneLayer.name;
     case LineFamily::WaterTable:
     case LineFamily::RightDrain:
     case LineFamily::LeftDrain: return "BOUNDARY";
@@ -83,8 +95,13 @@ const char* DxfLayerOf(LineFamily family)
     return "BOUNDARY";
 }
 
-void WriteLinesDxf(TextStream& out, const FlowNetLines& lines, const LinesUnits& units)
+void WriteLinesDxf(TextStream& out, const FlowNetLines& lines, const LinesUnits& units,
+                   bool isochrones)
 {
+    isochrones = isochrones || std::any_of(lines.lines.begin(), lines.lines.end(),
+                                           [](const NetLine& line) {
+                                               return line.family == LineFamily::Isochrone;
+                                           });
     DxfOut dxf(out);
     dxf.Group(999, std::string("Brelloc flow net, in units of ") + units.unit);
     dxf.Group(0, "SECTION");
@@ -92,7 +109,7 @@ void WriteLinesDxf(TextStream& out, const FlowNetLines& lines, const LinesUnits&
     dxf.Group(9, "$ACADVER");
     dxf.Group(1, "AC1009");
     dxf.Group(0, "ENDSEC");
-    WriteTables(dxf);
+    WriteTables(dxf, isochrones);
     dxf.Group(0, "SECTION");
     dxf.Group(2, "ENTITIES");
     for (const NetLine& line : lines.lines) {
@@ -122,12 +139,12 @@ void WriteLinesDxf(TextStream& out, const FlowNetLines& lines, const LinesUnits&
 }
 
 ExportResult WriteDxfFile(const GeneralData& data, const std::string& path, bool markDivide,
-                          const LinesUnits& units)
+                          const LinesUnits& units, bool isochrones)
 {
-    const FlowNetLines lines = TraceFlowNetLines(data, markDivide);
+    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones);
     SafeFileWriter writer(path);
     if (writer.Open()) {
-        WriteLinesDxf(writer.Stream(), lines, units);
+        WriteLinesDxf(writer.Stream(), lines, units, isochrones);
         writer.Commit();
     }
     ExportResult result;

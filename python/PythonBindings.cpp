@@ -272,26 +272,28 @@ std::string Svg(double hl, double nk, double xmax, long squares, long size, bool
 
 
 // --- TikZ, lines data and DXF figures ----------------------------------------
-// The exporter's --tikz figure, with --label/--caption where given (None: left out).
+// The exporter's --tikz figure, with --label/--caption where given (None:
+// left out) and the lines of equal age with isochrones (--isochrones).
 std::string TikZ(double hl, double nk, double xmax, long squares,
-                 const std::optional<std::string>& label, const std::optional<std::string>& caption)
+                 const std::optional<std::string>& label, const std::optional<std::string>& caption,
+                 bool isochrones)
 {
     const GeneralData data = Parameters(hl, nk, xmax, squares);
     const TexFigureText text{label.has_value(), label.value_or(""), caption.has_value(),
                              caption.value_or("")};
     StringTextStream out;
-    WriteTikZ(out, data, TraceFlowNetLines(data), text);
+    WriteTikZ(out, data, text, isochrones);
     return out.Text();
 }
 
 // The exporter's --lines FILE.geojson or FILE.csv text, in model units.
 std::string LinesText(double hl, double nk, double xmax, long squares, const std::string& format,
-                      bool markDivide)
+                      bool markDivide, bool isochrones)
 {
     const GeneralData data = Parameters(hl, nk, xmax, squares);
     if (format != "geojson" && format != "csv")
         throw py::value_error("format must be \"geojson\" or \"csv\", not \"" + format + "\"");
-    const FlowNetLines lines = TraceFlowNetLines(data, markDivide);
+    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones);
     StringTextStream out;
     if (format == "csv")
         WriteLinesCsv(out, lines);
@@ -301,11 +303,11 @@ std::string LinesText(double hl, double nk, double xmax, long squares, const std
 }
 
 // The exporter's --dxf text, in model units.
-std::string Dxf(double hl, double nk, double xmax, long squares, bool markDivide)
+std::string Dxf(double hl, double nk, double xmax, long squares, bool markDivide, bool isochrones)
 {
     const GeneralData data = Parameters(hl, nk, xmax, squares);
     StringTextStream out;
-    WriteLinesDxf(out, TraceFlowNetLines(data, markDivide));
+    WriteLinesDxf(out, TraceDataLines(data, markDivide, isochrones), LinesUnits{}, isochrones);
     return out.Text();
 }
 // --- end of TikZ, lines data and DXF figures
@@ -418,12 +420,12 @@ PYBIND11_MODULE(_brelloc, m)
           py::arg("size"), py::arg("mark_divide"), py::arg("annotate"), "The SVG figure's text");
     // --- TikZ, lines data and DXF figures
     m.def("tikz", &TikZ, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
-          py::arg("label"), py::arg("caption"), "The TikZ file's text");
+          py::arg("label"), py::arg("caption"), py::arg("isochrones"), "The TikZ file's text");
     m.def("lines_text", &LinesText, py::arg("hl"), py::arg("nk"), py::arg("xmax"),
-          py::arg("squares"), py::arg("format"), py::arg("mark_divide"),
+          py::arg("squares"), py::arg("format"), py::arg("mark_divide"), py::arg("isochrones"),
           "The lines file's GeoJSON or CSV text");
     m.def("dxf", &Dxf, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
-          py::arg("mark_divide"), "The DXF file's text");
+          py::arg("mark_divide"), py::arg("isochrones"), "The DXF file's text");
     // --- end of TikZ, lines data and DXF figures
     // --- site values and travel times
     m.def("travel_times_json", &TravelTimesJson, py::arg("hl"), py::arg("nk"),

@@ -128,6 +128,7 @@ void FigureMenu::SaveFigureAs()
     const SiteValues* shownSite = site_ ? site_() : nullptr;
     const std::optional<SiteValues> siteCopy =
         shownSite ? std::optional<SiteValues>(*shownSite) : std::nullopt;
+    const bool isochrones = isochrones_ && isochrones_();
     const std::optional<FigureTarget> target = chooser_(window_, kDefaultSize);
     if (!target || target->path.isEmpty())
         return;
@@ -137,15 +138,17 @@ void FigureMenu::SaveFigureAs()
     const SiteValues* site = siteCopy ? &*siteCopy : nullptr;
     switch (target->format) {
     case FigureFormat::Png:
-        result = WriteFigurePng(data, path, target->size, false, annotate, false, site);
+        result = WriteFigurePng(data, path, target->size, false, annotate, isochrones, site);
         break;
     case FigureFormat::Svg:
-        result = WriteFigureSvg(data, path, target->size, false, annotate, false, site);
+        result = WriteFigureSvg(data, path, target->size, false, annotate, isochrones, site);
         break;
     case FigureFormat::Pdf:
-        result = WriteFigurePdf(data, path, target->size, false, annotate, false, site);
+        result = WriteFigurePdf(data, path, target->size, false, annotate, isochrones, site);
         break;
-    case FigureFormat::TikZ: result = WriteTikZFile(data, path, TexFigureText{}); break;
+    case FigureFormat::TikZ:
+        result = WriteTikZFile(data, path, TexFigureText{}, isochrones);
+        break;
     }
     if (!result.ok)
         reportError_(QString::fromLocal8Bit(result.error.c_str()));

@@ -57,6 +57,12 @@ public:
     using ShownSite = std::function<const SiteValues*()>;
     void SetSite(ShownSite site) { site_ = std::move(site); }
 
+    // Whether the window's "Travel times" box is checked: a figure saved
+    // then (PNG, SVG, PDF or TikZ) has the lines of equal age with their key,
+    // as the drawn net has them.
+    using ShownIsochrones = std::function<bool()>;
+    void SetIsochrones(ShownIsochrones isochrones) { isochrones_ = std::move(isochrones); }
+
     // Where a saved file's warnings go (a leftover of a stopped run beside
     // it, say): the window shows them as warnings.
     void SetWarningReporter(ErrorReporter reportWarning) { reportWarning_ = std::move(reportWarning); }
@@ -91,6 +97,7 @@ private:
     ErrorReporter reportWarning_;
     Chooser chooser_;
     ShownSite site_;
+    ShownIsochrones isochrones_;
     QMenu* menu_ = nullptr;
     QAction* copy_ = nullptr;
     QAction* save_ = nullptr;

@@ -50,6 +50,9 @@ std::string ResultsMessage()
     text += "All results are ratios: lengths in units of L, measured from the left drain's\n";
     text += "end (x) and up from the right drain's level (y); discharges per unit length of\n";
     text += "drain in units of k*L. The list above the table chooses the page.\n\n";
+    text += "The header's two boxes have the next Calculate also mark the dividing stream\n";
+    text += "line and the points in red (Mark the divide) and draw lines of equal age with\n";
+    text += "a legend (Travel times).\n\n";
     text += "Ratios:\n";
     text += "- Divide x/L, y/L : The point of the water table where the dividing stream line\n";
     text += "  starts. Infiltration left of it flows to the left drain, right of it to the\n";
@@ -69,6 +72,10 @@ std::string ResultsMessage()
     text += "  end, the more the solution departs from drains at the surface.\n";
     text += "- Valid range, N/k < 1 : Whether the values lie in the range where the solution\n";
     text += "  describes the problem.\n\n";
+    text += "Travel times:\n";
+    text += "- Left drain median, mean and Right drain median, mean : The travel times of\n";
+    text += "  the water that reaches the drain, in units of n*L/k (n the effective\n";
+    text += "  porosity); with site values, Porosity n gives them in days and years.\n\n";
     text += "Valid range:\n";
     text += "The solution holds only where the infiltration is less than the permeability,\n";
     text += "N/k < 1. At N/k of 1 or more the ground is saturated: the results and the net\n";

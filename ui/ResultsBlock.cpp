@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -45,6 +47,26 @@ void FitText(QLabel* label)
     label->setFont(font);
 }
 
+// The page selector: a title longer than the selector is shown elided, with
+// "...", rather than cut off; its list shows it whole.
+class PageSelectorBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 } // namespace
 
 ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
@@ -70,10 +92,10 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     labelColours.setColor(QPalette::WindowText, Qt::white);
     ResultsLabel->setPalette(labelColours);
     ResultsLabel->setFont(bold);
-    ResultsLabel->move(8, 4);
+    ResultsLabel->move(8, kHeaderRise + 4); // as the grid's header title
     ResultsLabel->adjustSize();
 
-    PageSelector = new QComboBox(ResultsPanel);
+    PageSelector = new PageSelectorBox(ResultsPanel);
     PageSelector->setObjectName(QStringLiteral("ResultsPages"));
     PageSelector->setToolTip(QStringLiteral("Page of the results"));
     // A click must leave the keyboard in the grid's editor.
@@ -81,8 +103,16 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
 
     MarkDivide = new QCheckBox(QStringLiteral("Mark the divide"), ResultsPanel);
     MarkDivide->setObjectName(QStringLiteral("MarkDivide"));
-    MarkDivide->setFocusPolicy(Qt::NoFocus);
-    MarkDivide->adjustSize();
+    TravelTimes = new QCheckBox(QStringLiteral("Travel times"), ResultsPanel);
+    TravelTimes->setObjectName(QStringLiteral("TravelTimes"));
+    // The two boxes share the header's height inside its frame; like the
+    // selector they take no focus.
+    const int boxHeight = (kHeaderHeight - 2) / 2;
+    for (QCheckBox* box : {MarkDivide, TravelTimes}) {
+        box->setFocusPolicy(Qt::NoFocus);
+        box->adjustSize();
+        box->resize(box->width(), boxHeight);
+    }
 
     ResultsHelp = new SpeedButton(QStringLiteral("help"), QStringLiteral("Help"), ResultsPanel);
     ResultsHelp->setObjectName(QStringLiteral("ResultsHelp"));
@@ -107,26 +137,30 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
         valueWidth = std::max(valueWidth, metrics.horizontalAdvance(QString::fromLatin1(widest)));
     valueWidth += 2 * ResultsPageTable::kTextMargin;
 
-    // The header holds its title, the selector with the longest page title,
-    // the check box and the help button; where the table is narrower than
-    // that, the label column takes the rest.
-    // (The titles of pages added later are elided in the selector where
-    // they are longer, and shown whole in its list.)
+    // The header holds its title, the selector with the longest of the
+    // first pages' titles, the column of check boxes and the help button;
+    // where the table is narrower than that, the label column takes the
+    // rest. (Longer titles are elided in the selector and shown whole in
+    // its list.)
     PageSelector->addItems({QStringLiteral("Ratios"), QStringLiteral("Drains"), QStringLiteral("Validity")});
     const QSize selectorSize = PageSelector->sizeHint();
-    const int selectorHeight = std::min(selectorSize.height(), kHeaderHeight - 4);
+    const int selectorHeight = std::min(selectorSize.height(), kTitleRowHeight - 4);
+    const int boxesWidth = std::max(MarkDivide->width(), TravelTimes->width());
     const int headerNeeds = 8 + ResultsLabel->width() + kHeaderGap + selectorSize.width() + kHeaderGap +
-                            MarkDivide->width() + 2 + kHelpButtonSize;
+                            boxesWidth + 2 + kHelpButtonSize;
     const int tableWidth = labelWidth + 2 * valueWidth + 4;
     labelWidth += std::max(0, headerNeeds - tableWidth);
     widths_ = {labelWidth, valueWidth, valueWidth};
     const int width = labelWidth + 2 * valueWidth + 4;
 
     ResultsPanel->setGeometry(0, 0, width, kHeaderHeight);
-    PageSelector->setGeometry(ResultsLabel->x() + ResultsLabel->width() + kHeaderGap,
-                              (kHeaderHeight - selectorHeight) / 2, selectorSize.width(), selectorHeight);
-    ResultsHelp->setGeometry(width - kHelpButtonSize, 0, kHelpButtonSize, kHelpButtonSize);
-    MarkDivide->move(ResultsHelp->x() - MarkDivide->width() - 2, (kHeaderHeight - MarkDivide->height()) / 2);
+    ResultsHelp->setGeometry(width - kHelpButtonSize, kHeaderRise, kHelpButtonSize, kHelpButtonSize);
+    MarkDivide->move(ResultsHelp->x() - boxesWidth - 2, 1);
+    TravelTimes->move(MarkDivide->x(), MarkDivide->y() + boxHeight);
+    // The selector takes what the header leaves free, for longer titles.
+    const int selectorLeft = ResultsLabel->x() + ResultsLabel->width() + kHeaderGap;
+    PageSelector->setGeometry(selectorLeft, kHeaderRise + (kTitleRowHeight - selectorHeight) / 2,
+                              MarkDivide->x() - kHeaderGap - selectorLeft, selectorHeight);
     PageSelector->clear(); // the pages add their titles
 
     ResultsTable = AddTablePage(QStringLiteral("Ratios"), ratioLabels);
@@ -149,35 +183,27 @@ ResultsBlock::ResultsBlock(QWidget* parent) : QWidget(parent)
     ValidityText->setFocusPolicy(Qt::NoFocus);
     AddPage(QStringLiteral("Validity"), ValidityText);
 
-    // Travel times: each drain's median and mean travel time.
-    // Travel times: a page of their own, each drain's median and mean and
-    // below them the box that has Calculate draw the lines of equal age and
-    // the probe read ages. (The header has no room for a second box at the
-    // start-up width.)
+    // Travel times: each drain's median and mean, and below them the
+    // effective porosity. (The box that has Calculate draw the lines of
+    // equal age and the probe read ages is in the header.)
     auto* travelPage = new QWidget;
     travelPage->setObjectName(QStringLiteral("TravelTimesPage"));
     TravelTimesTable = new ResultsPageTable(travelLabels, widths_, travelPage);
     TravelTimesTable->setObjectName(QStringLiteral("TravelTimesTable"));
-    TravelTimes = new QCheckBox(QStringLiteral("Travel times"), travelPage);
-    TravelTimes->setObjectName(QStringLiteral("TravelTimes"));
-    TravelTimes->setFocusPolicy(Qt::NoFocus);
-    TravelTimes->adjustSize();
-    TravelTimes->move(ResultsPageTable::kTextMargin,
-                      TravelTimesTable->height() + (ResultsPageTable::kRowHeight + 1 -
-                                                    TravelTimes->height()) / 2);
-    // The effective porosity, beside the box: with site values the times
-    // are also given in days and years.
+    // With site values and the effective porosity the times are also given
+    // in days and years.
     auto* porosityLabel = new QLabel(QStringLiteral("Porosity n"), travelPage);
     porosityLabel->adjustSize();
-    porosityLabel->move(TravelTimes->x() + TravelTimes->width() + 12,
-                        TravelTimes->y() + (TravelTimes->height() - porosityLabel->height()) / 2);
+    const int fieldTop = TravelTimesTable->height() + 1;
+    porosityLabel->move(ResultsPageTable::kTextMargin,
+                        fieldTop + (ResultsPageTable::kRowHeight - 1 - porosityLabel->height()) / 2);
     Porosity = new QLineEdit(travelPage);
     Porosity->setObjectName(QStringLiteral("Porosity"));
     Porosity->setPlaceholderText(QStringLiteral("0.25"));
     Porosity->setToolTip(QStringLiteral("Effective porosity (0 < n \u2264 1): with site values the "
                                         "travel times in days and years"));
     Porosity->setGeometry(porosityLabel->x() + porosityLabel->width() + 4,
-                          TravelTimesTable->height() + 1, 48, ResultsPageTable::kRowHeight - 1);
+                          fieldTop, 48, ResultsPageTable::kRowHeight - 1);
     connect(Porosity, &QLineEdit::editingFinished, this, [this]() {
         if (OnPorosityChanged)
             OnPorosityChanged();

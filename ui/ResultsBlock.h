@@ -25,8 +25,13 @@ namespace brelloc {
 
 // The engineering results of the committed values, beside the parameter
 // grid and in its style: a lime header with the title "Results", a page
-// selector, the "Mark the divide" check box and a help button, above one page
-// at a time. Every page has the same place and size, four table rows high,
+// selector, the "Mark the divide" and "Travel times" check boxes and a help
+// button, above one page at a time. The title, the selector and the help
+// button stand in a row as high as the grid's header and level with it; the
+// two check boxes stand one above the other at the right, and the header
+// rises that much above the grid's (the start-up width holds no row with
+// both boxes beside the title and the selector, and the plot below keeps its
+// place). Every page has the same place and size, four table rows high,
 // so that pages can be added without moving anything of the window:
 //   "Ratios"       the divide, the stagnation point, the top of the water
 //                  table and the drains' shares of the infiltration;
@@ -39,7 +44,11 @@ class ResultsBlock : public QWidget {
 public:
     explicit ResultsBlock(QWidget* parent);
 
-    static constexpr int kHeaderHeight = 24;
+    // The row of the title, the selector and the help button.
+    static constexpr int kTitleRowHeight = 24;
+    // How far the header reaches above that row, for the second check box.
+    static constexpr int kHeaderRise = 10;
+    static constexpr int kHeaderHeight = kHeaderRise + kTitleRowHeight;
     static constexpr int kRowHeight = ResultsPageTable::kRowHeight;
     static constexpr int kRows = 4;
     static constexpr int kColumns = ResultsPageTable::kColumns;
@@ -58,7 +67,7 @@ public:
     bool MarkDivideChecked() const;
     // Whether Calculate also draws the isochrones and the probe reads ages.
     bool TravelTimesChecked() const;
-    // The effective porosity typed beside the box (0 < n <= 1), if it reads:
+    // The effective porosity typed on the "Travel times" page (0 < n <= 1), if it reads:
     // with site values the travel times in days and years.
     std::optional<double> PorosityValue() const;
     // Raised when the porosity field is left.
@@ -82,9 +91,9 @@ public:
     QLabel* ResultsLabel = nullptr;
     QComboBox* PageSelector = nullptr;
     QCheckBox* MarkDivide = nullptr;
-    QCheckBox* TravelTimes = nullptr; // "Travel times", on its page below the rows
+    QCheckBox* TravelTimes = nullptr; // "Travel times", below "Mark the divide"
     ResultsPageTable* TravelTimesTable = nullptr; // each drain's median and mean
-    QLineEdit* Porosity = nullptr; // "n", beside the box
+    QLineEdit* Porosity = nullptr; // "Porosity n", on the "Travel times" page
     QToolButton* ResultsHelp = nullptr;
     ResultsPageTable* ResultsTable = nullptr; // the "Ratios" page
     ResultsPageTable* DrainsTable = nullptr;

@@ -177,6 +177,8 @@ void TFormBrelloc::CreateComponents()
     Figure->SetSite([this]() -> const SiteValues* {
         return SiteInUse() && Site->Site() ? &*Site->Site() : nullptr;
     });
+    // Figures saved with "Travel times" checked have the isochrones.
+    Figure->SetIsochrones([this]() { return Results->TravelTimesChecked(); });
 
     connect(SpeedButtonCalc, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonCalcClick);
     connect(SpeedButtonPrint, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonPrintClick);
@@ -341,11 +343,12 @@ void TFormBrelloc::PlaceNotes()
 
 void TFormBrelloc::PlaceResults()
 {
-    // Level with the grid's header, 8 pixels right of it; it keeps 8 pixels
+    // Its title row level with the grid's header (the header rises above
+    // it for the second check box), 8 pixels right of it; it keeps 8 pixels
     // from the window's right edge and ends with the grid, above the plot.
     constexpr int kGap = 8;
     const int left = GeneralPanel->x() + GeneralPanel->width() + kGap;
-    Results->move(left, GeneralPanel->y());
+    Results->move(left, GeneralPanel->y() - ResultsBlock::kHeaderRise);
     Results->setVisible(left + Results->width() + kGap <= width());
 }
 

@@ -175,22 +175,27 @@ def svg(hl=0.2, nk=0.5, xmax=3.0, squares=10, size=800, mark_divide=False, annot
     return _brelloc.svg(hl, nk, xmax, squares, size, mark_divide, annotate)
 
 
-def tikz(hl=0.2, nk=0.5, xmax=3.0, squares=10, label=None, caption=None):
+def tikz(hl=0.2, nk=0.5, xmax=3.0, squares=10, label=None, caption=None, isochrones=False):
     """The TikZ file's text, as ``brelloc-export --tikz -`` writes it
-    (with --label and --caption where given)."""
-    return _brelloc.tikz(hl, nk, xmax, squares, label, caption)
+    (with --label and --caption where given, and with isochrones the lines of
+    equal age and their key, as --isochrones draws them)."""
+    return _brelloc.tikz(hl, nk, xmax, squares, label, caption, bool(isochrones))
 
 
-def lines(hl=0.2, nk=0.5, xmax=3.0, squares=10, format="geojson", mark_divide=False):
+def lines(hl=0.2, nk=0.5, xmax=3.0, squares=10, format="geojson", mark_divide=False,
+          isochrones=False):
     """The net's lines as ``brelloc-export --lines FILE.geojson`` (format="geojson") or
-    ``--lines FILE.csv`` (format="csv") writes them (with --mark-divide where asked)."""
-    return _brelloc.lines_text(hl, nk, xmax, squares, format, mark_divide)
+    ``--lines FILE.csv`` (format="csv") writes them (with --mark-divide where asked;
+    with isochrones, as --isochrones adds them, the lines of equal age with
+    family "isochrone" and their age in units of n L/k as level)."""
+    return _brelloc.lines_text(hl, nk, xmax, squares, format, mark_divide, bool(isochrones))
 
 
-def dxf(hl=0.2, nk=0.5, xmax=3.0, squares=10, mark_divide=False):
+def dxf(hl=0.2, nk=0.5, xmax=3.0, squares=10, mark_divide=False, isochrones=False):
     """The DXF drawing's text, as ``brelloc-export --dxf FILE`` writes it
-    (with --mark-divide where asked)."""
-    return _brelloc.dxf(hl, nk, xmax, squares, mark_divide)
+    (with --mark-divide where asked; with isochrones, as --isochrones adds it,
+    the layer ISOCHRONES with the lines of equal age)."""
+    return _brelloc.dxf(hl, nk, xmax, squares, mark_divide, bool(isochrones))
 
 def commit_row(row, text):
     """(value, display text) of a grid row's text, read as the window's grid reads it.

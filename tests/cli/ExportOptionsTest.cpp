@@ -251,6 +251,32 @@ TEST(ParseExportOptions, MarkDivideIsAFlagForTheRenderedOutputs)
     }
 }
 
+// --isochrones draws on every figure but the PicTeX one and adds to the
+// data files; with none of them it is a mistake.
+TEST(ParseExportOptions, IsochronesGoWithAFigureOrTheData)
+{
+    const std::vector<std::vector<std::string>> accepted = {
+        {"--isochrones", "--tikz", "f.tex"},   {"--isochrones", "--tikz", "-"},
+        {"--lines", "f.csv", "--isochrones"},  {"--isochrones", "--lines", "f.geojson"},
+        {"--isochrones", "--dxf", "f.dxf"},    {"--isochrones", "--svg", "f.svg"},
+        {"--pictex", "a.tex", "--isochrones", "--report", "r.pdf"},
+    };
+    for (const std::vector<std::string>& args : accepted) {
+        const ParsedOptions parsed = ParseExportOptions(args);
+        ASSERT_TRUE(parsed.Ok()) << args[1] << ": " << parsed.error;
+        EXPECT_TRUE(parsed.options.isochrones) << args[1];
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--isochrones", "--pictex", "a.tex"},
+          std::vector<std::string>{"--isochrones", "--results", "-"}}) {
+        const ParsedOptions parsed = ParseExportOptions(args);
+        EXPECT_EQ(parsed.error,
+                  "--isochrones draws on the figure of the SVG, PNG, report and TikZ outputs and "
+                  "adds the lines of equal age to --lines and --dxf: give one of them as well")
+            << args[1];
+    }
+}
+
 TEST(ParseExportOptions, KeepsEveryOutputInOrderAndTellsWhichNeedRendering)
 {
     const ParsedOptions parsed = ParseExportOptions(

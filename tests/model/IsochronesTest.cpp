@@ -1,5 +1,7 @@
 #include "BruteForceFlow.h"
+#include "FlowNetTracer.h"
 #include "FlowProbe.h"
+#include "IsochroneLines.h"
 #include "Isochrones.h"
 #include "TravelTimes.h"
 
@@ -52,6 +54,63 @@ TEST(Isochrones, PointsHaveTheirLinesAge)
         }
         EXPECT_GT(checked, 20) << values;
     }
+}
+
+// As lines of the net: the pieces of each line in the window, in order,
+// with their age as level; nothing of the net's own lines changes.
+TEST(IsochroneLines, PiecesInTheWindowWithTheirAges)
+{
+    for (const Case& values : {Case{0.2, 0.5}, Case{0.8, 0.3}}) {
+        GeneralData data = With(values);
+        data.XmaxL = 1.0; // a small window cuts lines
+        UpdateDerived(data);
+        const Isochrones isochrones = ComputeIsochrones(data);
+        const FlowNetLines net = TraceFlowNetLines(data, true);
+        FlowNetLines lines = net;
+        AppendIsochrones(data, isochrones, lines);
+
+        ASSERT_EQ(lines.points.size(), lines.pieces.size());
+        ASSERT_GT(lines.lines.size(), net.lines.size()) << values;
+        for (std::size_t k = 0; k < net.lines.size(); ++k) {
+            EXPECT_EQ(lines.lines[k].family, net.lines[k].family);
+            EXPECT_EQ(lines.lines[k].first, net.lines[k].first);
+            EXPECT_EQ(lines.lines[k].count, net.lines[k].count);
+        }
+        EXPECT_TRUE(std::equal(net.points.begin(), net.points.end(), lines.points.begin()));
+        // Each line's points in the window, split where one is outside.
+        std::vector<std::pair<double, std::vector<ModelPoint>>> expected;
+        for (const IsochroneLine& line : isochrones.lines) {
+            std::vector<ModelPoint> piece;
+            for (const ModelPoint& p : line.points) {
+                if (WindowTest(data, p)) {
+                    piece.push_back(p);
+                    continue;
+                }
+                if (piece.size() >= 2)
+                    expected.push_back({line.level, piece});
+                piece.clear();
+            }
+            if (piece.size() >= 2)
+                expected.push_back({line.level, piece});
+        }
+        ASSERT_EQ(lines.lines.size() - net.lines.size(), expected.size()) << values;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const NetLine& line = lines.lines[net.lines.size() + k];
+            EXPECT_EQ(line.family, LineFamily::Isochrone);
+            EXPECT_EQ(line.level, expected[k].first);
+            ASSERT_EQ(line.count, expected[k].second.size());
+            EXPECT_TRUE(std::equal(expected[k].second.begin(), expected[k].second.end(),
+                                   lines.PointsOf(line)));
+            EXPECT_EQ(lines.pieces[line.first], -1);
+        }
+        std::size_t all = 0;
+        for (const IsochroneLine& line : isochrones.lines)
+            all += line.points.size();
+        EXPECT_LT(lines.points.size() - net.points.size(), all)
+            << values << ": the window cut nothing";
+    }
+    EXPECT_STREQ(LineFamilyName(LineFamily::Isochrone), "isochrone");
+    EXPECT_TRUE(HasLevel(LineFamily::Isochrone));
 }
 
 TEST(Isochrones, NoneOutsideTheValidRangeOrWithoutFlow)

@@ -159,5 +159,35 @@ TEST(ProbeReadingTest, ValuesOrOutside)
     EXPECT_EQ(ProbeReading({0.5124, 0.9}, std::nullopt), "x/L 0.512  y/L 0.900  outside the flow region");
 }
 
+// The "Travel days" rows: each drain's median and mean times the days per
+// unit, then the same in years of 365.25 days, with four significant digits.
+TEST(TravelDaysRowsTest, DaysThenYearsAndWordsForMissingOnes)
+{
+    TravelTimes times;
+    times.toLeftDrain = TravelTimeDistribution{2.0, 0.1, 0.5, 1.2346, 1.5, 1.9};
+    TravelTimeDistribution infiniteMean;
+    infiniteMean.p50 = 36.525;
+    times.toRightDrain = infiniteMean;
+    auto rows = TravelDaysRows(times, 10.0);
+    const char* const expected[4][3] = {
+        {"Left median, mean d", "12.35", "20.00"},
+        {"Right median, mean d", "365.2", "infinite"},
+        {"Left median, mean yr", "0.03380", "0.05476"},
+        {"Right median, mean yr", "1.000", "infinite"},
+    };
+    for (int k = 0; k < kTravelDaysRows; ++k) {
+        EXPECT_STREQ(rows[k].label, expected[k][0]);
+        EXPECT_EQ(rows[k].first, expected[k][1]) << expected[k][0];
+        EXPECT_EQ(rows[k].second, expected[k][2]) << expected[k][0];
+    }
+    // A drain without recharge: "none" in its day and year rows.
+    times.toLeftDrain.reset();
+    rows = TravelDaysRows(times, 10.0);
+    for (int k : {0, 2}) {
+        EXPECT_EQ(rows[k].first, kNoneText);
+        EXPECT_EQ(rows[k].second, "");
+    }
+}
+
 } // namespace
 } // namespace brelloc

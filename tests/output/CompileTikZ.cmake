@@ -1,12 +1,18 @@
 # Exports the TikZ figure with a label and a caption full of TeX's special
 # characters, inputs it into a document that loads tikz alone and compiles it
 # twice with one engine; any LaTeX error, a missing page, an unresolved
-# reference or a caption that does not read as given fails the test.
-# Variables: EXPORTER, ENGINE, PDFTOTEXT, WORK.
+# reference or a caption that does not read as given fails the test. With
+# ISOCHRONES the figure has the lines of equal age (--isochrones), and the
+# page must show their key.
+# Variables: EXPORTER, ENGINE, PDFTOTEXT, WORK, ISOCHRONES (optional).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+set(extra)
+if(ISOCHRONES)
+    set(extra --isochrones)
+endif()
 execute_process(COMMAND "${EXPORTER}" --hl 0.3 --squares 6 --tikz "${WORK}/figure.tex"
-        --label "fig:net&flow_1%" --caption "Heads & flows: 50% of the net_x"
+        --label "fig:net&flow_1%" --caption "Heads & flows: 50% of the net_x" ${extra}
     RESULT_VARIABLE exported ERROR_VARIABLE exportErrors)
 if(NOT exported EQUAL 0)
     message(FATAL_ERROR "brelloc-export failed (${exported}): ${exportErrors}")
@@ -42,5 +48,12 @@ if(NOT text MATCHES "Figure 1: Heads & flows: 50% of the net[_ ]x")
 endif()
 if(NOT text MATCHES "See figure 1\\.")
     message(FATAL_ERROR "the label does not resolve:\n${text}")
+endif()
+# The key of the lines of equal age, exactly when they are drawn.
+if(ISOCHRONES AND NOT text MATCHES "Age, n ?L/k: 0\\.2 0\\.5 1 2 5 10 20 50 100 200 500 1000")
+    message(FATAL_ERROR "the key of the ages does not read as drawn:\n${text}")
+endif()
+if(NOT ISOCHRONES AND text MATCHES "Age,")
+    message(FATAL_ERROR "a key of ages without --isochrones:\n${text}")
 endif()
 message(STATUS "${ENGINE} compiled ${WORK}/figure.tex")

@@ -3,12 +3,15 @@
 #include "FigureTikZ.h"
 #include "FlowNetLines.h"
 #include "GeneralData.h"
+#include "IsochroneLines.h"
+#include "Isochrones.h"
 #include "PicTeXWriter.h"
 #include "TexFigureText.h"
 #include "TextStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +110,62 @@ TEST(FigureTikZ, OneDrawPerLineWithThePicTeXFiguresFrame)
     // The water table from the right drain's top, (1, 0), scaled as PicTeX
     // scales it.
     EXPECT_NE(tikz.find("\\draw (100.0,0.0) -- "), std::string::npos);
+}
+
+// With the lines of equal age the file is the plain one with one block
+// added after the net: a dashed blue scope with one \draw per piece, and the
+// key with the ages, six to a line.
+TEST(FigureTikZ, IsochronesAddOneBlockAfterTheNet)
+{
+    GeneralData data;
+    UpdateDerived(data);
+    StringTextStream plain;
+    WriteTikZ(plain, data, TexFigureText{}, false);
+    StringTextStream with;
+    WriteTikZ(with, data, TexFigureText{}, true);
+    const std::string& a = plain.Text();
+    const std::string& b = with.Text();
+
+    const std::string axisLabels = "  \\node[right,inner sep=0pt] at (410,0)";
+    const std::size_t split = a.find(axisLabels);
+    ASSERT_NE(split, std::string::npos);
+    ASSERT_GT(b.size(), a.size());
+    EXPECT_EQ(b.substr(0, split), a.substr(0, split));
+    EXPECT_EQ(b.substr(b.size() - (a.size() - split)), a.substr(split));
+    const std::string block = b.substr(split, b.size() - a.size());
+
+    const Isochrones isochrones = ComputeIsochrones(data);
+    FlowNetLines pieces;
+    AppendIsochrones(data, isochrones, pieces);
+    ASSERT_GT(pieces.lines.size(), 5u);
+    EXPECT_EQ(block.rfind("  \\begin{scope}[draw={rgb,255:red,0;green,80;blue,200},line join=round,"
+                          "dash pattern=on 3pt off 1.5pt]\n",
+                          0),
+              0u);
+    std::size_t draws = 0;
+    for (std::size_t at = block.find("  \\draw ("); at != std::string::npos;
+         at = block.find("  \\draw (", at + 1))
+        ++draws;
+    EXPECT_EQ(draws, pieces.lines.size());
+    // The first piece's first point, scaled as the net's points are.
+    const ModelPoint first = pieces.points[0];
+    char start[64];
+    std::snprintf(start, sizeof start, "  \\draw (%.1f,%.1f) -- ", data.TexScale * first.x,
+                  data.TexScale * first.y);
+    EXPECT_NE(block.find(start), std::string::npos) << start;
+    EXPECT_NE(block.find("{Age, $n\\,L/k$:};\n"), std::string::npos);
+    ASSERT_EQ(isochrones.levels.size(), 12u);
+    EXPECT_NE(block.find("{0.2 0.5 1 2 5 10\\\\20 50 100 200 500 1000};\n"), std::string::npos)
+        << block.substr(block.size() - 300);
+
+    // Outside the valid range there are none, and nothing is added.
+    data.NK = 1.5;
+    UpdateDerived(data);
+    StringTextStream invalid;
+    WriteTikZ(invalid, data, TexFigureText{}, true);
+    StringTextStream invalidPlain;
+    WriteTikZ(invalidPlain, data, TraceFlowNetLines(data), TexFigureText{});
+    EXPECT_EQ(invalid.Text(), invalidPlain.Text());
 }
 
 } // namespace

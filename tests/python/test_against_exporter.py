@@ -209,7 +209,17 @@ FIGURE_CASES = [
     ("lines", {"format": "csv"}, "--lines", "net.csv", []),
     ("dxf", {}, "--dxf", "net.dxf", []),
     ("dxf", {"mark_divide": True}, "--dxf", "net.dxf", ["--mark-divide"]),
+    # The lines of equal age, as --isochrones adds them.
+    ("tikz", {"isochrones": True, "label": "fig:age"}, "--tikz", "-",
+     ["--isochrones", "--label", "fig:age"]),
+    ("lines", {"format": "geojson", "isochrones": True}, "--lines", "net.geojson",
+     ["--isochrones"]),
+    ("lines", {"format": "csv", "mark_divide": True, "isochrones": True}, "--lines", "net.csv",
+     ["--mark-divide", "--isochrones"]),
+    ("dxf", {"isochrones": True}, "--dxf", "net.dxf", ["--isochrones"]),
 ]
+# What shows that a text holds the lines of equal age.
+ISOCHRONE_MARKS = {"tikz": "Age, $n\\,L/k$:", "lines": "isochrone", "dxf": "ISOCHRONES"}
 FIGURE_PARAMETERS = [PARAMETER_SETS[0], PARAMETER_SETS[4], PARAMETER_SETS[7]]
 
 
@@ -228,4 +238,7 @@ def test_figures_are_the_exporters_bytes(exporter, tmp_path, parameters, functio
     got = getattr(brelloc, function)(hl=hl, nk=nk, xmax=xmax, squares=squares, **keywords)
     assert isinstance(got, str) and len(got) > 200
     assert_same_lines(got.encode("utf-8"), expected)
+    # Every set here is in the valid range with flow: the isochrones are there
+    # exactly when asked for.
+    assert (ISOCHRONE_MARKS[function] in got) == bool(keywords.get("isochrones"))
 # --- end of TikZ, lines data and DXF figures

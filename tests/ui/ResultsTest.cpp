@@ -12,6 +12,7 @@
 #include "ResultsBlock.h"
 #include "ScreenPlot.h"
 #include "StringGrid.h"
+#include "TravelTimes.h"
 #include "UnitBrelloc.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ private slots:
     void resultsOnlyFromCommittedValues();
     void placeBesideTheGrid();
     void styleOfTheBlock();
+    void headerHoldsBothBoxes();
     void checkBoxTakesNoFocusAndCommitsNothing();
     void probeReadsThePixelUnderTheMouse_data();
     void probeReadsThePixelUnderTheMouse();
@@ -187,8 +189,9 @@ void ResultsTest::resultsOnlyFromCommittedValues()
 void ResultsTest::placeBesideTheGrid()
 {
     ResultsBlock* block = form->Results;
-    // Level with the grid's header, 8 pixels to its right, as high as
-    // header and grid together: it ends with the grid, above the plot.
+    // Its title row level with the grid's header, 8 pixels to its right;
+    // the header rises 10 pixels above that for the second check box, and
+    // the block ends with the grid, above the plot.
     const int left = form->GeneralPanel->x() + form->GeneralPanel->width() + 8;
     QCOMPARE(left, 276);
     const int fits = left + block->width() + 8; // the narrowest window that shows it
@@ -206,14 +209,15 @@ void ResultsTest::placeBesideTheGrid()
         QCOMPARE(block->isVisible(), shown);
         if (!shown)
             continue;
-        QCOMPARE(block->geometry().topLeft(), QPoint(276, 37));
-        QCOMPARE(block->ResultsPanel->geometry(), QRect(0, 0, block->width(), 24));
-        QCOMPARE(block->ResultsTable->geometry(), QRect(0, 23, block->width(), 77));
+        QCOMPARE(block->geometry().topLeft(), QPoint(276, 27));
+        QCOMPARE(block->ResultsPanel->geometry(), QRect(0, 0, block->width(), 34));
+        QCOMPARE(block->ResultsTable->geometry(), QRect(0, 33, block->width(), 77));
         QCOMPARE(block->geometry().bottom(), form->MainGrid->geometry().bottom());
         QVERIFY(block->geometry().bottom() < form->MainGrid->geometry().bottom() + 8);
         QVERIFY(block->geometry().right() < width - 8);
         QVERIFY(!block->geometry().intersects(form->GeneralPanel->geometry()));
-        QVERIFY(!block->geometry().intersects(form->PanelMain->geometry()));
+        // A gap is left below the tool panel.
+        QVERIFY(block->geometry().top() > form->PanelMain->geometry().bottom() + 1);
     }
 
     // Shown wide, the plot below it is the same square as without it.
@@ -229,23 +233,29 @@ void ResultsTest::styleOfTheBlock()
 {
     ResultsBlock* block = form->Results;
     QCOMPARE(block->ResultsLabel->text(), QStringLiteral("Results"));
-    QCOMPARE(block->ResultsLabel->pos(), QPoint(8, 4));
+    QCOMPARE(block->ResultsLabel->pos(), QPoint(8, 14));
+    // The title level with the grid header's.
+    QCOMPARE(block->ResultsLabel->mapTo(form.get(), QPoint()).y(),
+             form->GeneralLabel->mapTo(form.get(), QPoint()).y());
     QVERIFY(block->ResultsLabel->font().bold());
     QCOMPARE(block->MarkDivide->text(), QStringLiteral("Mark the divide"));
     QVERIFY(!block->MarkDivide->isChecked());
-    QVERIFY(block->ResultsPanel->geometry().contains(block->MarkDivide->geometry()));
-    QVERIFY(block->MarkDivide->x() > block->ResultsLabel->x() + block->ResultsLabel->width());
+    QCOMPARE(block->TravelTimes->text(), QStringLiteral("Travel times"));
+    QVERIFY(!block->TravelTimes->isChecked());
 
     // Lime header, yellow labels, white values with one-pixel black lines,
     // as the grid beside it.
     const QImage window = form->grab().toImage();
     const QPoint at = block->pos();
+    const int top = 33; // the header's lowest pixel row, the page's top edge
     QCOMPARE(window.pixel(at + QPoint(4, 2)), kLimePixel);
-    QCOMPARE(window.pixel(at + QPoint(0, 30)), qRgb(0, 0, 0));       // outline
-    QCOMPARE(window.pixel(at + QPoint(2, 23 + 2)), kYellowPixel);      // label cell, row 0
-    QCOMPARE(window.pixel(at + QPoint(2, 23 + 19)), qRgb(0, 0, 0));    // line below row 0
-    QCOMPARE(window.pixel(at + QPoint(block->width() - 3, 23 + 2)), kWhitePixel);
-    QCOMPARE(window.pixel(at + QPoint(block->width() - 3, 23 + 76 - 2)), kWhitePixel);
+    QCOMPARE(window.pixel(at + QPoint(4, 12)), kLimePixel);              // above the title
+    QCOMPARE(window.pixel(at + QPoint(0, 30)), qRgb(0, 0, 0));           // outline
+    QCOMPARE(window.pixel(at + QPoint(2, top)), qRgb(0, 0, 0));          // the page's top
+    QCOMPARE(window.pixel(at + QPoint(2, top + 2)), kYellowPixel);       // label cell, row 0
+    QCOMPARE(window.pixel(at + QPoint(2, top + 19)), qRgb(0, 0, 0));     // line below row 0
+    QCOMPARE(window.pixel(at + QPoint(block->width() - 3, top + 2)), kWhitePixel);
+    QCOMPARE(window.pixel(at + QPoint(block->width() - 3, top + 76 - 2)), kWhitePixel);
     // The columns and lines make up the width; every text fits its cell,
     // also the widest values.
     QCOMPARE(block->ColumnWidth(0) + block->ColumnWidth(1) + block->ColumnWidth(2) + 4, block->width());
@@ -264,10 +274,66 @@ void ResultsTest::styleOfTheBlock()
             QVERIFY2(fits(col, block->Cell(col, row)), qPrintable(block->Cell(col, row)));
 }
 
+// Both check boxes in the header on every page, one above the other, each
+// wide and high enough for its text, clear of the title, the selector, the
+// help button and each other. CTest runs this at scale factors 1 and 2.
+void ResultsTest::headerHoldsBothBoxes()
+{
+    ResultsBlock* block = form->Results;
+    QVERIFY(block->isVisible());
+    QCheckBox* boxes[] = {block->MarkDivide, block->TravelTimes};
+    const QRect header = block->ResultsPanel->rect();
+    for (QCheckBox* box : boxes) {
+        QCOMPARE(box->parentWidget(), static_cast<QWidget*>(block->ResultsPanel));
+        QVERIFY2(header.adjusted(1, 1, -1, -1).contains(box->geometry()), qPrintable(box->text()));
+        QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+        QVERIFY2(box->height() >= QFontMetrics(box->font()).height(), qPrintable(box->text()));
+        QCOMPARE(box->font(), block->font()); // the block's face, not a smaller one
+        QVERIFY(box->geometry().left() > block->PageSelector->geometry().right());
+        QVERIFY(box->geometry().right() < block->ResultsHelp->geometry().left());
+        QVERIFY(!box->geometry().intersects(block->ResultsLabel->geometry()));
+    }
+    // "Travel times" right below "Mark the divide".
+    QCOMPARE(block->TravelTimes->x(), block->MarkDivide->x());
+    QCOMPARE(block->TravelTimes->y(), block->MarkDivide->geometry().bottom() + 1);
+    QVERIFY(!block->TravelTimes->geometry().intersects(block->MarkDivide->geometry()));
+    // The title, the selector and the help button in the title row.
+    for (QWidget* part : {static_cast<QWidget*>(block->ResultsLabel), static_cast<QWidget*>(block->PageSelector),
+                          static_cast<QWidget*>(block->ResultsHelp)})
+        QVERIFY2(part->y() >= ResultsBlock::kHeaderRise, part->objectName().toLatin1());
+    QVERIFY(block->PageSelector->geometry().left() > block->ResultsLabel->geometry().right());
+    // The selector shows the first pages' titles whole.
+    QComboBox firstTitles;
+    firstTitles.setFont(block->PageSelector->font());
+    for (int page : {0, 1, 2})
+        firstTitles.addItem(block->PageTitle(page));
+    QVERIFY(block->PageSelector->width() >= firstTitles.sizeHint().width());
+
+    // In the picture of the window each box shows its indicator and text:
+    // ink that is neither the header's lime nor the window's ground, left
+    // and right within the box, on every page.
+    for (int page = 0; page < block->PageCount(); ++page) {
+        block->ShowPage(page);
+        const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = window.devicePixelRatio();
+        for (QCheckBox* box : boxes) {
+            QVERIFY(box->isVisible());
+            const QRect r(box->mapTo(form.get(), QPoint()) * ratio, box->size() * ratio);
+            int leftInk = 0, rightInk = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (window.pixel(x, y) != kLimePixel)
+                        ++(x < r.center().x() ? leftInk : rightInk);
+            QVERIFY2(leftInk > 20 * ratio && rightInk > 20 * ratio,
+                     qPrintable(QStringLiteral("%1 on page %2: %3, %4")
+                                    .arg(box->text()).arg(page).arg(leftInk).arg(rightInk)));
+        }
+    }
+}
+
 void ResultsTest::checkBoxTakesNoFocusAndCommitsNothing()
 {
     ResultsBlock* block = form->Results;
-    QCOMPARE(block->MarkDivide->focusPolicy(), Qt::NoFocus);
     QCOMPARE(block->focusPolicy(), Qt::NoFocus);
     QCOMPARE(block->ResultsTable->focusPolicy(), Qt::NoFocus);
 
@@ -276,15 +342,20 @@ void ResultsTest::checkBoxTakesNoFocusAndCommitsNothing()
     QVERIFY(!plot.isNull());
 
     QTest::keyClicks(Editor(), "0.6"); // typed, not committed
-    QTest::mouseClick(block->MarkDivide, Qt::LeftButton);
-    QVERIFY(block->MarkDivide->isChecked());
-    // The editor keeps the focus and its text; nothing was committed and the
-    // plot stays as drawn until the next Calculate.
-    QCOMPARE(QApplication::focusWidget(), Editor());
-    QCOMPARE(Editor()->text(), QStringLiteral("0.6"));
-    QCOMPARE(form->Data().HL, 0.2);
-    QCOMPARE(form->CurrentRow(), 0);
-    QCOMPARE(form->ShownPlot(), plot);
+    for (QCheckBox* box : {block->MarkDivide, block->TravelTimes}) {
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY2(box->isChecked(), qPrintable(box->text()));
+        // The editor keeps the focus and its text; nothing was committed,
+        // the page stays and the plot stays as drawn until the next
+        // Calculate.
+        QCOMPARE(QApplication::focusWidget(), Editor());
+        QCOMPARE(Editor()->text(), QStringLiteral("0.6"));
+        QCOMPARE(form->Data().HL, 0.2);
+        QCOMPARE(form->CurrentRow(), 0);
+        QCOMPARE(block->CurrentPage(), int(ResultsBlock::RatiosPage));
+        QCOMPARE(form->ShownPlot(), plot);
+    }
 
     // A click on the table does nothing either.
     QTest::mouseClick(block->ResultsTable, Qt::LeftButton, {}, QPoint(40, 10));
@@ -296,9 +367,11 @@ void ResultsTest::checkBoxTakesNoFocusAndCommitsNothing()
     QCOMPARE(form->CurrentRow(), 1);
     QCOMPARE(QApplication::focusWidget(), Editor());
 
-    QTest::mouseClick(block->MarkDivide, Qt::LeftButton);
-    QVERIFY(!block->MarkDivide->isChecked());
-    QCOMPARE(QApplication::focusWidget(), Editor());
+    for (QCheckBox* box : {block->MarkDivide, block->TravelTimes}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY2(!box->isChecked(), qPrintable(box->text()));
+        QCOMPARE(QApplication::focusWidget(), Editor());
+    }
 }
 
 void ResultsTest::probeReadsThePixelUnderTheMouse_data()
@@ -511,13 +584,15 @@ void ResultsTest::pagesChosenWithTheSelector()
     QCOMPARE(block->PageTitle(2), QStringLiteral("Validity"));
     QCOMPARE(block->PageTitle(3), QStringLiteral("Travel times"));
     QCOMPARE(block->PageSelector->focusPolicy(), Qt::NoFocus);
-    // The selector, the check box and the help button share the header
+    // The selector, the check boxes and the help button share the header
     // without overlapping.
     const QRect selector = block->PageSelector->geometry();
     QVERIFY(block->ResultsPanel->rect().contains(selector));
     QVERIFY(selector.left() > block->ResultsLabel->geometry().right());
-    QVERIFY(selector.right() < block->MarkDivide->geometry().left());
-    QVERIFY(block->MarkDivide->geometry().right() < block->ResultsHelp->geometry().left());
+    for (const QCheckBox* box : {block->MarkDivide, block->TravelTimes}) {
+        QVERIFY(selector.right() < box->geometry().left());
+        QVERIFY(box->geometry().right() < block->ResultsHelp->geometry().left());
+    }
     QCOMPARE(block->ResultsHelp->geometry().right(), block->width() - 1);
 
     QTest::keyClicks(Editor(), "0.6"); // typed, not committed
@@ -532,7 +607,7 @@ void ResultsTest::pagesChosenWithTheSelector()
         // Every page in the same place under the header; nothing else moves,
         // the keyboard stays in the grid's editor with its text, and the
         // plot stays drawn.
-        QCOMPARE(pages[index]->pos(), QPoint(0, 23));
+        QCOMPARE(pages[index]->pos(), QPoint(0, 33));
         QCOMPARE(pages[index]->width(), block->width());
         QVERIFY(pages[index]->height() <= 77);
         QCOMPARE(block->geometry(), before);
@@ -543,7 +618,7 @@ void ResultsTest::pagesChosenWithTheSelector()
     // The drains page in the window: yellow labels, white values.
     ChoosePage(1);
     const QImage window = form->grab().toImage();
-    const QPoint at = block->pos() + QPoint(0, 23);
+    const QPoint at = block->pos() + QPoint(0, 33);
     QCOMPARE(window.pixel(at + QPoint(2, 2)), kYellowPixel);
     QCOMPARE(window.pixel(at + QPoint(block->width() - 3, 2)), kWhitePixel);
 }
@@ -619,10 +694,10 @@ void ResultsTest::pagesAddedLaterTakeTheSamePlace()
 
     ChoosePage(4);
     QVERIFY(site->isVisible());
-    QCOMPARE(site->pos(), QPoint(0, 23));
+    QCOMPARE(site->pos(), QPoint(0, 33));
     ChoosePage(5);
     QVERIFY(note->isVisible() && !site->isVisible());
-    QCOMPARE(note->geometry(), QRect(QPoint(0, 23), block->PageSize()));
+    QCOMPARE(note->geometry(), QRect(QPoint(0, 33), block->PageSize()));
     QCOMPARE(block->PageSize(), QSize(block->width(), 77));
     // Nothing of the window moved.
     QCOMPARE(block->geometry(), before);
@@ -645,7 +720,13 @@ void ResultsTest::helpButtonExplainsTheResults()
         QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
     for (const auto& row : DrainRows(FlowResults{}))
         QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
-    for (const char* word : {"\"none\"", "\"too far out\"", "N/k < 1", "inner end"})
+    for (const auto& row : TravelTimeRows(TravelTimes{}))
+        QVERIFY2(messages[0].contains(QString::fromLatin1(row.label)), row.label);
+    // The two boxes of the header by their names, and the porosity field.
+    for (const QCheckBox* box : {block->MarkDivide, block->TravelTimes})
+        QVERIFY2(messages[0].contains(QStringLiteral("(") + box->text() + QStringLiteral(")")),
+                 qPrintable(box->text()));
+    for (const char* word : {"\"none\"", "\"too far out\"", "N/k < 1", "inner end", "Porosity n", "n*L/k"})
         QVERIFY2(messages[0].contains(QString::fromLatin1(word)), word);
     // The other help texts are as they were.
     QVERIFY(messages[0] != QString::fromStdString(GeneralDataMessage()));

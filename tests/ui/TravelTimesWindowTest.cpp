@@ -12,6 +12,7 @@
 #include "ResultsPageTable.h"
 #include "StringGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -30,7 +31,8 @@ class TravelTimesWindowTest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void boxAndRowsOnTheirPage();
+    void boxInTheHeaderOnEveryPage();
+    void rowsAndPorosityOnTheirPage();
     void calculateDrawsIsochronesOnlyWhenChecked();
     void probeAddsAgeAndTimeToDrain();
     void readingTexts();
@@ -60,23 +62,47 @@ void TravelTimesWindowTest::cleanup()
 void TravelTimesWindowTest::ShowTravelTimesPage()
 {
     form->Results->ShowPage(ResultsBlock::TravelTimesPage);
-    QVERIFY(form->Results->TravelTimes->isVisible());
+    QVERIFY(form->Results->Porosity->isVisible());
 }
 
-// The "Travel times" page: each drain's median and mean, and the box below
-// them.
-void TravelTimesWindowTest::boxAndRowsOnTheirPage()
+// The box stands in the Results header right below "Mark the divide",
+// whichever page is shown; found by its name, as a user's tool would.
+void TravelTimesWindowTest::boxInTheHeaderOnEveryPage()
+{
+    ResultsBlock* block = form->Results;
+    auto* box = block->findChild<QCheckBox*>(QStringLiteral("TravelTimes"));
+    QCOMPARE(box, block->TravelTimes);
+    QCOMPARE(box->text(), QStringLiteral("Travel times"));
+    QVERIFY(!box->isChecked());
+    QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(box->parentWidget(), static_cast<QWidget*>(block->ResultsPanel));
+    QCOMPARE(box->x(), block->MarkDivide->x());
+    QVERIFY(box->y() > block->MarkDivide->y());
+    for (int page = 0; page < block->PageCount(); ++page) {
+        block->ShowPage(page);
+        QVERIFY2(box->isVisible(), qPrintable(block->PageTitle(page)));
+        QVERIFY(block->MarkDivide->isVisible());
+    }
+    // Checked on one page, it is checked on all: the page changes nothing.
+    block->ShowPage(ResultsBlock::RatiosPage);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(block->TravelTimesChecked());
+    ShowTravelTimesPage();
+    QVERIFY(block->TravelTimesChecked());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->MainGrid->Editor()));
+}
+
+// The "Travel times" page: each drain's median and mean, and below them the
+// porosity.
+void TravelTimesWindowTest::rowsAndPorosityOnTheirPage()
 {
     ResultsBlock* block = form->Results;
     QCOMPARE(block->PageTitle(ResultsBlock::TravelTimesPage), QStringLiteral("Travel times"));
-    QCOMPARE(block->TravelTimes->text(), QStringLiteral("Travel times"));
-    QVERIFY(!block->TravelTimes->isChecked());
-    QCOMPARE(block->TravelTimes->focusPolicy(), Qt::NoFocus);
-    QVERIFY(!block->TravelTimes->isVisible());
+    QVERIFY(!block->Porosity->isVisible());
     ShowTravelTimesPage();
     QWidget* page = block->PageAt(ResultsBlock::TravelTimesPage);
-    QVERIFY(page->rect().contains(block->TravelTimes->geometry()));
-    QVERIFY(block->TravelTimes->y() >= block->TravelTimesTable->height());
+    QVERIFY(page->rect().contains(block->Porosity->geometry()));
+    QVERIFY(block->Porosity->y() >= block->TravelTimesTable->height());
 
     GeneralData data;
     InitDefaults(data);
@@ -111,7 +137,7 @@ void TravelTimesWindowTest::calculateDrawsIsochronesOnlyWhenChecked()
     const QImage plain = form->ShownPlot().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(bluePixels(plain), 0);
 
-    ShowTravelTimesPage();
+    // Clicked in the header over the "Ratios" page, as at start-up.
     QTest::mouseClick(form->Results->TravelTimes, Qt::LeftButton);
     QVERIFY(form->Results->TravelTimesChecked());
     QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
@@ -132,7 +158,6 @@ void TravelTimesWindowTest::calculateDrawsIsochronesOnlyWhenChecked()
 
 void TravelTimesWindowTest::probeAddsAgeAndTimeToDrain()
 {
-    ShowTravelTimesPage();
     QTest::mouseClick(form->Results->TravelTimes, Qt::LeftButton);
     QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
     const int side = form->ShownPlot().width();
@@ -233,10 +258,16 @@ void TravelTimesWindowTest::siteTimesInDaysAndYears()
     for (int i = 0; i < 4; ++i)
         TypeInto(form->Site->Values[i], QString::fromLatin1(site[i]));
     ShowTravelTimesPage();
-    // The field stands beside the box, whole on the page.
+    // The field stands whole on the page, right of its label.
     QWidget* page = form->Results->PageAt(ResultsBlock::TravelTimesPage);
     QVERIFY(page->rect().contains(form->Results->Porosity->geometry()));
-    QVERIFY(form->Results->Porosity->x() > form->Results->TravelTimes->geometry().right());
+    QLabel* porosityLabel = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Porosity n"))
+            porosityLabel = label;
+    QVERIFY(porosityLabel && porosityLabel->isVisible());
+    QVERIFY(page->rect().contains(porosityLabel->geometry()));
+    QVERIFY(form->Results->Porosity->x() > porosityLabel->geometry().right());
     form->Results->TravelTimes->setChecked(true);
     TypeInto(form->Results->Porosity, QStringLiteral("0.3"));
     ResultsPageTable* days = form->TravelDaysPage;

@@ -569,6 +569,16 @@ class TravelTimesTest(PageTest):
             values["age"], source[values["source"]], values["time_to_drain"], values["drain"])),
             probe.text)
 
+        # The downloads follow the box, as the exporter's --isochrones.
+        self.click("SpeedButtonSvg")
+        self.assertTrue(same_but_last_digits(self.downloaded("Brelloc.svg").decode(),
+                                             native_svg(["0.2", "0.5", "3", "10"], "--isochrones").decode()))
+        self.click("SpeedButtonTikz")
+        tikz = self.downloaded("Brelloc-tikz.tex").decode()
+        self.assertIn("Age, $n\\,L/k$:", tikz)
+        self.assertTrue(same_but_last_digits(tikz, subprocess.run(
+            [EXPORTER, "--isochrones", "--tikz", "-"], check=True, capture_output=True).stdout.decode()))
+
         # Unchecked: the rows go, and the next figure has no isochrones.
         self.click("TravelTimes")
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#ResultsGrid tr")), plain_rows)
@@ -819,6 +829,151 @@ class SiteTest(PageTest):
         self.assertEqual(pages, 1)
         self.assertRegex(text, r"Site\s+H 2\.000 m, L 20\.00 m, N 0\.001000 m/day, k 0\.5000 m/day")
         self.assertRegex(text, r"To the right drain 0\.02000 m\u00b3/day per m")
+
+
+class SiteTimesTest(PageTest):
+    """Site values with the annotated figure and the travel times: metres, days and years."""
+
+    set_site = SiteTest.set_site
+
+    def days_and_years(self, reading, words):
+        """The time after words in a reading "... words 272.6 d (0.7464 yr) ...", as numbers."""
+        match = re.search(" " + words + r" (\S+) d \((\S+) yr\)", reading)
+        self.assertIsNotNone(match, reading)
+        return float(match[1]), float(match[2])
+
+    def results_rows(self):
+        return [[r.find_element(By.TAG_NAME, "th").text] +
+                [cell.text for cell in r.find_elements(By.TAG_NAME, "td")]
+                for r in self.driver.find_elements(By.CSS_SELECTOR, "#ResultsGrid tr")]
+
+    def set_porosity(self, text):
+        field = self.by_id("Porosity")
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(text, Keys.ENTER)
+
+    def test_annotated_figure_is_in_metres_with_site_values(self):
+        self.set_site("2m", "20m", "1mm/d", "0.5m/d")
+        self.click("FigureAnnotate")
+        self.click("SpeedButtonSvg")
+        text = self.downloaded("Brelloc.svg").decode()
+        self.assertTrue(">x/m<" in text, "the axes are not in metres")
+        self.assertTrue(same_but_last_digits(text, subprocess.run(
+            [EXPORTER, *SITE_ARGS, "--annotate", "--svg", "/dev/stdout"],
+            check=True, capture_output=True).stdout.decode()))
+        # The site unchecked: units of L again, for the ratios from before.
+        (self.downloads / "Brelloc.svg").unlink()
+        self.click("SiteCheck")
+        self.click("SpeedButtonSvg")
+        text = self.downloaded("Brelloc.svg").decode()
+        self.assertFalse(">x/m<" in text, "the axes are still in metres")
+        self.assertTrue(same_but_last_digits(
+            text, native_svg(["0.2", "0.5", "3", "10"], "--annotate").decode()))
+
+    def test_porosity_gives_days_and_years(self):
+        self.driver.get((SITE / "index.html").as_uri() + SITE_QUERY)
+        while self.driver.execute_script("return document.documentElement.dataset.ready") != "true":
+            time.sleep(0.02)
+        field = self.by_id("Porosity")
+        self.assertEqual(field.get_attribute("placeholder"), "0.25")
+        self.assertEqual(field.find_element(By.XPATH, "..").get_attribute("title"),
+                         "Effective porosity (0 < n \u2264 1): with site values the travel times "
+                         "in days and years")
+        self.click("TravelTimes")
+        plain = self.results_rows()
+        self.assertEqual(plain[-1][0], "Right drain median, mean")
+        self.set_porosity("0.25")
+        self.assertEqual(self.driver.execute_script("return location.search"),
+                         SITE_QUERY.replace("&xmax", "&porosity=0.25&xmax"))
+        rows = self.results_rows()
+        self.assertEqual(rows[:len(plain)], plain)
+        whole = native_site(SITE_ARGS + ["--travel-times", "--porosity", "0.25"], probes=["10m,-5m"])
+        native = whole["site"]
+        right = native["travel_time_to_right_drain_days"]
+        self.assertIsNone(native["travel_time_to_left_drain_days"])
+        self.assertEqual([row[0] for row in rows[len(plain):]],
+                         ["Left median, mean d", "Right median, mean d",
+                          "Left median, mean yr", "Right median, mean yr"])
+        for row, per_day in ((rows[-3], 1), (rows[-1], 1 / 365.25)):
+            self.assertEqual([float(cell) for cell in row[1:]],
+                             [four_digits(right["p50"] * per_day), four_digits(right["mean"] * per_day)])
+        self.assertEqual(rows[-4][1:], ["none", ""])
+
+        # The typed probe and the pointer's reading: age and time to drain in days and years.
+        self.by_id("SiteProbe").send_keys("10, -5", Keys.ENTER)
+        reading = self.by_id("SiteProbeReading").text
+        probe = native["probes"][0]
+        for word, days in (("age", probe["age_days"]), ("to drain", probe["time_to_drain_days"])):
+            self.assertEqual(self.days_and_years(reading, word),
+                             (four_digits(days), four_digits(days / 365.25)))
+        source = {"water_table": "water table", "left_drain": "left drain"}[whole["probes"][0]["source"]]
+        self.assertRegex(self.by_id("SiteProbeReading").get_attribute("textContent"),
+                         r"  age \S+ d \(\S+ yr\) from the %s  to drain \S+ d \(\S+ yr\) \(%s\)$"
+                         % (source, whole["probes"][0]["drain"]))
+        self.click("SpeedButtonCalc")
+        svg = self.driver.find_element(By.CSS_SELECTOR, "#Plot svg")
+        side = svg.size["width"]
+        pointer = self.by_id("Probe")
+        ActionChains(self.driver).move_to_element_with_offset(svg, side // 20, side // 8).perform()
+        deadline = time.monotonic() + 5
+        while " age " not in pointer.text:
+            self.assertLess(time.monotonic(), deadline, "no age in the reading: " + pointer.text)
+            time.sleep(0.02)
+        x, y = float(pointer.get_attribute("data-x")), float(pointer.get_attribute("data-y"))
+        at = native_site(SITE_ARGS + ["--travel-times", "--porosity", "0.25"],
+                         probes=[f"{x * 20!r}m,{y * 20!r}m"])["site"]["probes"][0]
+        for word, days in (("age", at["age_days"]), ("to drain", at["time_to_drain_days"])):
+            self.assertEqual(self.days_and_years(pointer.text, word),
+                             (four_digits(days), four_digits(days / 365.25)))
+        self.assertNotIn("n L/k", pointer.text)
+
+        # A porosity refused is said, and the times are in n L/k again.
+        self.set_porosity("1.5")
+        self.assertEqual(self.by_id("Status").text, 'Porosity n "1.5": give the effective porosity '
+                         'as a number above 0 and at most 1, such as 0.25')
+        self.assertEqual(self.results_rows(), plain)
+        self.assertTrue(self.by_id("SiteProbeReading").get_attribute("textContent").endswith("  n L/k"))
+        self.assertEqual(self.driver.execute_script("return location.search"), SITE_QUERY)
+        # The address brings the porosity back.
+        self.driver.get((SITE / "index.html").as_uri() +
+                        SITE_QUERY.replace("&xmax", "&porosity=0.25&xmax"))
+        while self.driver.execute_script("return document.documentElement.dataset.ready") != "true":
+            time.sleep(0.02)
+        self.assertEqual(self.by_id("Porosity").get_attribute("value"), "0.25")
+        self.click("TravelTimes")
+        self.assertEqual(self.results_rows()[-1][0], "Right median, mean yr")
+
+    def test_report_adds_the_travel_times_and_isochrones_as_the_exporters(self):
+        self.set_site("2m", "20m", "1mm/d", "0.5m/d")
+        self.driver.execute_script("window.print = () => {}")
+        self.click("SpeedButtonPrint")
+        text, pages = print_to_pdf(self.driver, {})
+        self.assertNotIn("Travel times", text)
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Report svg g#isochrones"), [])
+        self.click("TravelTimes")
+        self.click("SpeedButtonPrint")
+        text, pages = print_to_pdf(self.driver, {})
+        self.assertEqual(pages, 1)
+        self.assertGreater(len(self.driver.find_elements(
+            By.CSS_SELECTOR, "#Report svg g#isochrones path[data-level]")), 3)
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "report.pdf"
+            subprocess.run([EXPORTER, *SITE_ARGS, "--travel-times", "--report", str(path)], check=True)
+            native = subprocess.run(["pdftotext", "-layout", str(path), "-"], check=True,
+                                    capture_output=True, text=True).stdout
+
+        def below_figure(report):
+            """The blocks below the figure, a line each, spaces evened out."""
+            lines = [" ".join(line.split()) for line in report.splitlines()]
+            lines = [line for line in lines if line]
+            return lines[lines.index("Drains"):]
+
+        self.assertEqual(below_figure(text), below_figure(native))
+        self.assertEqual(below_figure(text)[-3:], [
+            "Travel times", "Left drain median, mean: none",
+            "Right drain median, mean: %s, %s n L/k" % tuple(
+                self.driver.execute_script("return Brelloc.page.model.travelTimesTexts()[1].slice(1)"))])
 
 
 def print_to_pdf(driver, paper):

@@ -292,6 +292,142 @@ test('the WebAssembly model', async (t) => {
   });
 });
 
+// Site values: the annotated figure in metres and the travel times in days
+// and years, against the exporter given the same site values and porosity.
+
+// The same text, but where two maths libraries round a last digit apart.
+function sameButLastDigits(a, b) {
+  const number = /-?\d+(?:\.\d+)?/g;
+  if (a.replace(number, '#') !== b.replace(number, '#'))
+    return false;
+  const x = a.match(number) || [], y = b.match(number) || [];
+  return x.every((value, k) => Math.abs(Number(value) - Number(y[k])) <= 0.011);
+}
+
+// A number written with four significant digits (as the site answers are)
+// stands for value.
+function assertFourDigits(text, value, where) {
+  assert.match(text, /^-?\d[\d.]*(e[+-]\d+)?$/, where);
+  const unit = value === 0 ? 0 : 10 ** (Math.floor(Math.log10(Math.abs(value))) - 3);
+  assert.ok(Math.abs(Number(text) - value) <= 0.5 * unit * (1 + 1e-9), `${where}: ${text} against ${value}`);
+}
+
+// H, L, N, k and the porosity.
+const siteCases = [
+  ['2m', '20m', '1mm/d', '0.5m/d', '0.25'],      // all the recharge to the right drain
+  ['1m', '10m', '0.2m/d', '1m/d', '0.3'],        // both drains take some
+  ['0m', '10m', '1mm/d', '0.5m/d', '0.1'],       // H 0: infinite means
+  ['3ft', '50ft', '300mm/yr', '1e-5m/s', '1'],   // other units
+  ['1m', '10m', '1m/d', '0.5m/d', '0.25'],       // N/k 2: outside the valid range
+];
+
+function exporterSite([H, L, N, k]) {
+  return ['--H', H, '--L', L, '--N', N, '--k', k];
+}
+
+test('site values in the browser edition', async (t) => {
+  const model = await loadModel(createModule);
+  const points = [[0.5, -0.5], [0.2, -0.05], [-0.3, -0.4], [1.5, -1]];
+
+  await t.test('the annotated figure is the exporter\'s, in metres', () => {
+    for (const texts of siteCases) {
+      model.module._brelloc_reset();
+      assert.strictEqual(model.siteSet(texts.slice(0, 4)), '', JSON.stringify(texts));
+      const svg = model.figureSvg(800, { annotate: true, background: '#ffffff' });
+      const native = run(exporter, [...exporterSite(texts), '--annotate', '--svg', '/dev/stdout']).toString();
+      assert.match(svg, />x\/m</, JSON.stringify(texts));
+      assert.ok(sameButLastDigits(svg, native), JSON.stringify(texts));
+    }
+    // Without site values the axes are in units of L again.
+    model.siteSet(['', '', '', '']);
+    const plain = model.figureSvg(800, { annotate: true, background: '#ffffff' });
+    assert.doesNotMatch(plain, />x\/m</);
+    assert.ok(sameButLastDigits(plain, run(exporter, [...exporterArgs(parameterSets[0]), '--annotate', '--svg', '/dev/stdout']).toString()));
+  });
+
+  await t.test('travel times in days and years are the exporter\'s', () => {
+    for (const texts of siteCases) {
+      const what = JSON.stringify(texts);
+      model.module._brelloc_reset();
+      model.siteSet(texts.slice(0, 4));
+      assert.strictEqual(model.setPorosity(texts[4]), 'taken', what);
+      const native = JSON.parse(run(exporter, [...exporterSite(texts), '--travel-times', '--porosity', texts[4],
+        '--results', '-', ...points.flatMap(([x, y]) => ['--probe', `${x},${y}`])]).toString());
+
+      // The window's "Travel days" rows: days, then years.
+      const rows = model.travelDaysTexts();
+      assert.deepStrictEqual(rows.map((row) => row[0]), ['Left median, mean d', 'Right median, mean d',
+        'Left median, mean yr', 'Right median, mean yr'], what);
+      ['left', 'right'].forEach((drain, k) => {
+        const days = native.site[`travel_time_to_${drain}_drain_days`];
+        for (const [row, perDay] of [[rows[k], 1], [rows[k + 2], 1 / 365.25]]) {
+          if (days === null) {
+            assert.deepStrictEqual(row.slice(1), ['none', ''], what);
+            continue;
+          }
+          assertFourDigits(row[1], days.p50 * perDay, `${what} ${row[0]}`);
+          if (days.mean === null)
+            assert.strictEqual(row[2], 'infinite', what);
+          else
+            assertFourDigits(row[2], days.mean * perDay, `${what} ${row[0]}`);
+        }
+      });
+
+      // The report's block, in units of n L/k as the exporter's report has it.
+      const three = (value) => value.toFixed(3);
+      assert.deepStrictEqual(model.travelTimesReportLines(), ['left', 'right'].map((drain) => {
+        const d = native[`travel_time_to_${drain}_drain`];
+        const name = drain === 'left' ? 'Left drain median, mean: ' : 'Right drain median, mean: ';
+        return name + (d === null ? 'none' : `${three(d.p50)}, ${d.mean === null ? 'infinite' : three(d.mean)} n L/k`);
+      }), what);
+
+      // The probe's age and time to drain in days and years.
+      points.forEach(([x, y], k) => {
+        const plain = native.probes[k], days = native.site.probes[k];
+        const reading = model.probeTravelTimes(x, y);
+        if (plain === null) {
+          assert.strictEqual(reading, '', `${what} probe ${k}`);
+          return;
+        }
+        const time = '(infinite|none|(\\S+) d \\((\\S+) yr\\))';
+        const match = reading.match(new RegExp(`^  age ${time}( from the water table| from the left drain)?  ` +
+                                               `to drain ${time}( \\((left|right)\\))?$`));
+        assert.ok(match, `${what} probe ${k}: ${reading}`);
+        for (const [text, dayText, yearText, value] of [[match[1], match[2], match[3], days.age_days],
+          [match[5], match[6], match[7], days.time_to_drain_days]]) {
+          if (value === null) {
+            assert.ok(text === 'infinite' || text === 'none', `${what} probe ${k}: ${reading}`);
+          } else {
+            assertFourDigits(dayText, value, `${what} probe ${k} days`);
+            assertFourDigits(yearText, value / 365.25, `${what} probe ${k} years`);
+          }
+        }
+        assert.strictEqual(match[4] || '', plain.source === 'water_table' ? ' from the water table'
+          : plain.source === 'left_drain' ? ' from the left drain' : '', `${what} probe ${k}`);
+        assert.strictEqual(match[9] || '', plain.drain || '', `${what} probe ${k}`);
+      });
+    }
+  });
+
+  await t.test('the porosity is read as the window reads it, and days need site values', () => {
+    model.module._brelloc_reset();
+    model.siteSet(siteCases[0].slice(0, 4));
+    for (const [text, outcome] of [['0.25', 'taken'], [' 1 ', 'taken'], ['1e-3', 'taken'], ['', 'empty'],
+      ['  ', 'empty'], ['0', 'refused'], ['1.5', 'refused'], ['-0.2', 'refused'], ['0,3', 'refused'],
+      ['abc', 'refused'], ['nan', 'refused']]) {
+      assert.strictEqual(model.setPorosity(text), outcome, JSON.stringify(text));
+      assert.strictEqual(model.travelDaysTexts().length, outcome === 'taken' ? 4 : 0, JSON.stringify(text));
+      assert.strictEqual(model.porosity(), outcome === 'taken' ? Number(text) : null, JSON.stringify(text));
+      assert.strictEqual(model.probeTravelTimes(0.5, -0.5).endsWith('n L/k'), outcome !== 'taken', JSON.stringify(text));
+    }
+    // A porosity without site values leaves the times in units of n L/k.
+    model.setPorosity('0.25');
+    model.siteSet(['', '', '', '']);
+    assert.deepStrictEqual(model.travelDaysTexts(), []);
+    assert.match(model.probeTravelTimes(0.5, -0.5), /  n L\/k$/);
+  });
+});
+
 test('the number formatter gives the native texts for a large table of values', () => {
   const native = run(nativeTable, []).toString();
   const web = run(process.execPath, [path.join(drivers, 'number-format-table.js')]).toString();

@@ -21,15 +21,22 @@
     save('Brelloc.tex', new Blob([model.pictexBytes()], { type: 'application/x-tex' }));
   }
 
+  function checked(id) {
+    const box = document.getElementById(id);
+    return !!(box && box.checked);
+  }
+
   // The exporter's SVG file, from the same writer; annotated as the page's
-  // check box says.
+  // check box says, with the lines of equal age while "Travel times" is
+  // checked (as the window's saved figures).
   function figureText(model) {
-    const annotate = document.getElementById('FigureAnnotate');
-    return model.figureSvg(FIGURE_SIZE, { background: '#ffffff', annotate: !!(annotate && annotate.checked) });
+    return model.figureSvg(FIGURE_SIZE, { background: '#ffffff', annotate: checked('FigureAnnotate'),
+                                          isochrones: checked('TravelTimes') });
   }
 
   function saveTikz(model) {
-    save('Brelloc-tikz.tex', new Blob([model.tikzBytes()], { type: 'application/x-tex' }));
+    save('Brelloc-tikz.tex', new Blob([model.tikzBytes({ isochrones: checked('TravelTimes') })],
+                                      { type: 'application/x-tex' }));
   }
 
   function saveSvg(model) {

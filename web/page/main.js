@@ -14,14 +14,29 @@
     const resultsGrid = byId('ResultsGrid');
     const validity = byId('Validity');
     // Travel times: the box adds rows to the results, isochrones to the
-    // next figure and ages to the probe.
+    // next figure and ages to the probe; the porosity beside it turns them
+    // into days and years while site values are in use.
     const travelTimes = byId('TravelTimes');
     const travelTimesChecked = function () { return travelTimes.checked; };
     travelTimes.addEventListener('mousedown', function (event) { event.preventDefault(); });
-    travelTimes.addEventListener('change', function () {
+    travelTimes.addEventListener('change', function () { Brelloc.page.timesChanged(); });
+    const porosity = byId('Porosity');
+    function readPorosity() {
+      const text = porosity.value.trim();
+      if (model.setPorosity(text) === 'refused')
+        note('Porosity n "' + text + '": give the effective porosity as a number above 0 and ' +
+             'at most 1, such as 0.25');
+      Brelloc.page.timesChanged();
+    }
+    porosity.addEventListener('change', readPorosity);
+    porosity.addEventListener('keydown', function (event) {
+      if (event.key === 'Enter')
+        readPorosity();
+    });
+    function timesChanged() {
       Brelloc.Results.show(resultsGrid, validity, model, travelTimes.checked);
       probe.classList.toggle('with-times', travelTimes.checked);
-    });
+    }
 
     // After every commit: the figure goes, the results follow the values.
     function clearFigure() {
@@ -94,10 +109,12 @@
     inputs.forEach(function (input) { input.disabled = false; });
     byId('FigureAnnotate').disabled = false;
     travelTimes.disabled = false;
+    porosity.disabled = false;
     inputs[0].focus();
     inputs[0].select();
     status.textContent = '';
-    Brelloc.page = { model: model, grid: grid, calculate: calculate };
+    Brelloc.page = { model: model, grid: grid, calculate: calculate,
+                     travelTimesChecked: travelTimesChecked, timesChanged: timesChanged };
     // The site block, and the values the page's address brings.
     if (Brelloc.Site)
       Brelloc.Site.attach(Brelloc.page);

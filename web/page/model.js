@@ -77,9 +77,10 @@
                                                          options.isochrones ? 1 : 0));
   };
 
-  // The TikZ figure of the committed values, as bytes.
-  Model.prototype.tikzBytes = function () {
-    return this.lastTextBytes(this.module._brelloc_tikz());
+  // The TikZ figure of the committed values, as bytes; options.isochrones
+  // adds the lines of equal age.
+  Model.prototype.tikzBytes = function (options) {
+    return this.lastTextBytes(this.module._brelloc_tikz(options && options.isochrones ? 1 : 0));
   };
 
   // The PicTeX file of the committed values, as bytes.
@@ -150,6 +151,35 @@
     return this.lastText(this.module._brelloc_probe_travel_times(x, y));
   };
 
+  // The effective porosity as typed beside the box, read as the window reads
+  // it: 'taken', 'empty' or 'refused' (the last two leave none). With site
+  // values and a porosity the times are in days and years.
+  Model.prototype.setPorosity = function (text) {
+    const m = this.module;
+    const code = withText(this, text, function (pointer, length) {
+      return m._brelloc_porosity_set(pointer, length);
+    });
+    return code === 1 ? 'taken' : code === 0 ? 'empty' : 'refused';
+  };
+
+  // The porosity taken, or null.
+  Model.prototype.porosity = function () {
+    const n = this.module._brelloc_porosity();
+    return n > 0 ? n : null;
+  };
+
+  // The window's "Travel days" rows: [label, median, mean], days then
+  // years; none without site values and a porosity.
+  Model.prototype.travelDaysTexts = function () {
+    return this.lastText(this.module._brelloc_travel_days_texts()).split('\n').slice(0, -1)
+      .map(function (line) { return line.split('\t'); });
+  };
+
+  // The lines of the printed report's "Travel times" block.
+  Model.prototype.travelTimesReportLines = function () {
+    return this.lastText(this.module._brelloc_travel_times_report_lines()).split('\n').slice(0, -1);
+  };
+
   // The lines of equal age: { lines: [{ level, points: [[x, y], ...] }],
   // levels: [...] }.
   Model.prototype.isochrones = function () {
@@ -170,6 +200,50 @@
     }
     return { lines: lines, levels: Array.from(data.slice(i)) };
   };
+
+  // Calls call(pointer, length) with text in the model's memory (UTF-8).
+  function withText(model, text, call) {
+    const m = model.module;
+    const bytes = encoder.encode(text);
+    const pointer = m._malloc(bytes.length + 1);
+    try {
+      m.HEAPU8.set(bytes, pointer);
+      return call(pointer, bytes.length);
+    } finally {
+      m._free(pointer);
+    }
+  }
+
+  // Site values (the site block of the page): H, L, N and k as typed with
+  // their units; all four empty for none. Returns '' when taken, else the
+  // sentence why not.
+  Model.prototype.siteSet = function (texts) {
+    const model = this;
+    return withText(this, texts.join('\n'), function (pointer, length) {
+      return model.lastText(model.module._brelloc_site_set(pointer, length));
+    });
+  };
+  Model.prototype.siteInUse = function () { return this.module._brelloc_site_in_use() === 1; };
+  // The answers in site units: [label, value] rows.
+  Model.prototype.siteAnswers = function () {
+    return this.lastText(this.module._brelloc_site_answers()).split('\n').slice(0, -1)
+      .map(function (line) { return line.split('\t'); });
+  };
+  Model.prototype.siteReportLines = function () {
+    return this.lastText(this.module._brelloc_site_report_lines()).split('\n').slice(0, -1);
+  };
+  Model.prototype.siteProbe = function (x, y) {
+    return this.lastText(this.module._brelloc_site_probe(x, y));
+  };
+  // A typed probe, as {x, y} in units of L, or null.
+  Model.prototype.readProbe = function (text) {
+    const m = this.module;
+    const at = withText(this, text, function (pointer, length) {
+      return m._brelloc_read_probe(pointer, length);
+    });
+    return at ? { x: m.HEAPF64[at / 8], y: m.HEAPF64[at / 8 + 1] } : null;
+  };
+  Model.prototype.rowValue = function (row) { return this.module._brelloc_row_value(row); };
 
   // Resolves to a Model once the WebAssembly module is ready.
   function loadModel(factory) {

@@ -1,7 +1,8 @@
 // The one-page report for the browser's print dialog: the desktop report's
 // lines (title, page number, credit, notice, the general data, the results,
 // the heading of the figure), the figure without its background, and the
-// drains below it.
+// drains below it. With "Travel times" checked, as the window prints it:
+// the isochrones on the figure and each drain's travel times below.
 (function (global) {
   'use strict';
 
@@ -42,6 +43,8 @@
 
   function fill(report, model) {
     const lines = model.reportTexts();
+    const box = document.getElementById('TravelTimes');
+    const travelTimes = !!(box && box.checked);
     // Title, page, credit, notice, "General Data", H/L, N/k, "Results" and
     // its five lines, heading of the figure; the figure's own labels follow,
     // then the blocks below the figure ("Drains" and its lines).
@@ -55,8 +58,14 @@
       paragraph('p', lines[3], 'report-notice'),
       columns(section(lines[4], lines.slice(5, 7)), section(lines[7], lines.slice(8, 13))),
       paragraph('h2', lines[13]),
-      global.Brelloc.Figure.build(model, { background: false, label: 'Flow net' }),
+      global.Brelloc.Figure.build(model, { background: false, label: 'Flow net',
+                                           isochrones: travelTimes }),
       block(lines[16], lines.slice(17)));
+    if (travelTimes) {
+      const times = block('Travel times', model.travelTimesReportLines());
+      times.classList.add('report-times');
+      report.appendChild(times);
+    }
   }
 
   function print(report, model) {

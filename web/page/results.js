@@ -4,7 +4,8 @@
   'use strict';
 
   // The rows as the desktop's pages have them (ratios, then drains; with
-  // travelTimes, each drain's median and mean travel time last), and the
+  // travelTimes, each drain's median and mean travel time, and with site
+  // values and a porosity the same in days and in years last), and the
   // sentence outside the valid range in the note under the table.
   function show(table, note, model, travelTimes) {
     const body = table.tBodies[0];
@@ -19,8 +20,10 @@
       row.insertCell().textContent = cells[2];
     };
     model.resultsTexts().forEach(add);
-    if (travelTimes)
+    if (travelTimes) {
       model.travelTimesTexts().forEach(add);
+      model.travelDaysTexts().forEach(add);
+    }
     const validity = model.validityText();
     note.textContent = validity;
     note.hidden = validity === '';

@@ -9,47 +9,6 @@
 
   const Brelloc = global.Brelloc = global.Brelloc || {};
   const Model = Brelloc.Model;
-  const encoder = new TextEncoder();
-
-  // The model's site functions (web/wasm/BrellocWeb.cpp).
-  function withText(model, text, call) {
-    const m = model.module;
-    const bytes = encoder.encode(text);
-    const pointer = m._malloc(bytes.length + 1);
-    try {
-      m.HEAPU8.set(bytes, pointer);
-      return call(pointer, bytes.length);
-    } finally {
-      m._free(pointer);
-    }
-  }
-  Model.prototype.siteSet = function (texts) {
-    const model = this;
-    return withText(this, texts.join('\n'), function (pointer, length) {
-      return model.lastText(model.module._brelloc_site_set(pointer, length));
-    });
-  };
-  Model.prototype.siteInUse = function () { return this.module._brelloc_site_in_use() === 1; };
-  Model.prototype.siteAnswers = function () {
-    return this.lastText(this.module._brelloc_site_answers()).split('\n').slice(0, -1)
-      .map(function (line) { return line.split('\t'); });
-  };
-  Model.prototype.siteReportLines = function () {
-    return this.lastText(this.module._brelloc_site_report_lines()).split('\n').slice(0, -1);
-  };
-  Model.prototype.siteProbe = function (x, y) {
-    return this.lastText(this.module._brelloc_site_probe(x, y));
-  };
-  // A typed probe, as {x, y} in units of L, or null.
-  Model.prototype.readProbe = function (text) {
-    const m = this.module;
-    const at = withText(this, text, function (pointer, length) {
-      return m._brelloc_read_probe(pointer, length);
-    });
-    return at ? { x: m.HEAPF64[at / 8], y: m.HEAPF64[at / 8 + 1] } : null;
-  };
-  Model.prototype.rowValue = function (row) { return this.module._brelloc_row_value(row); };
-
   const NAMES = ['H', 'L', 'N', 'k'];
   const UNITS = [
     ['m', 'cm', 'mm', 'ft', 'in'],
@@ -75,6 +34,7 @@
     this.model = page.model;
     this.grid = page.grid;
     const byId = function (id) { return document.getElementById(id); };
+    this.porosity = byId('Porosity');
 
     // The "Site" box in the general data's header.
     const check = make('label', { class: 'site-check' });
@@ -166,6 +126,14 @@
     this.model.probe = function (x, y) {
       return this.siteInUse() ? this.siteProbe(x, y) : probe.call(this, x, y);
     };
+    // The box or the porosity changed: the typed probe's reading follows,
+    // and the address keeps the porosity.
+    const timesChanged = page.timesChanged;
+    page.timesChanged = function () {
+      timesChanged();
+      site.showProbe();
+      site.keepInAddress();
+    };
     // The typed probe's dot on every figure drawn.
     const calculate = page.calculate;
     page.calculate = function () {
@@ -180,11 +148,11 @@
       if (!lines.length)
         return;
       // As the report's other blocks below the figure: a heading, then a
-      // paragraph a line.
+      // paragraph a line; before the travel times, as the window prints them.
       const block = make('div', { class: 'report-block report-site' });
       block.appendChild(make('h2', {}, 'Site'));
       lines.forEach(function (line) { block.appendChild(make('p', {}, line)); });
-      report.appendChild(block);
+      report.insertBefore(block, report.querySelector('.report-times'));
     };
 
     this.load();
@@ -263,9 +231,14 @@
     this.drawDot();
   };
 
+  // With "Travel times" checked the reading adds the age and the time to
+  // drain (in days and years with a porosity), as the pointer's does.
   Site.prototype.showProbe = function () {
     const p = this.point;
-    this.probeReading.textContent = p ? this.model.probe(p.x, p.y) : '';
+    let text = p ? this.model.probe(p.x, p.y) : '';
+    if (p && this.page.travelTimesChecked())
+      text += this.model.probeTravelTimes(p.x, p.y);
+    this.probeReading.textContent = text;
   };
 
   // A red dot at the typed point on the figure shown.
@@ -300,6 +273,9 @@
       NAMES.forEach(function (name, k) {
         pairs.push([name, site.fieldText(k).replace(/\s+/g, '')]);
       });
+      // The porosity, which turns the travel times into days, with them.
+      if (model.porosity() !== null)
+        pairs.push(['porosity', String(model.porosity())]);
     } else {
       pairs.push(['hl', String(model.rowValue(0))], ['nk', String(model.rowValue(1))]);
     }
@@ -325,6 +301,10 @@
         model.commitRow(pair[1], params.get(pair[0]));
     });
     const siteTexts = NAMES.map(function (name) { return params.get(name); });
+    if (params.has('porosity')) {
+      this.porosity.value = params.get('porosity');
+      model.setPorosity(this.porosity.value.trim());
+    }
     if (siteTexts.every(function (text) { return text !== null; })) {
       this.check.checked = true;
       this.block.hidden = false;

@@ -39,6 +39,21 @@ GeneralData data;
 // The probe's table of mapped points, made on the first probe after a commit.
 std::unique_ptr<FlowProbe> probe;
 
+// The site values in use, if any (see brelloc_site_set): the annotated
+// figure is then in metres, and with a porosity the travel times in days.
+std::optional<SiteValues> site;
+// The effective porosity typed beside "Travel times" (0 < n <= 1), if it reads.
+std::optional<double> porosity;
+
+// n L / k in days, with site values and a porosity; else the times stay in
+// units of n L / k.
+std::optional<double> DaysPerUnit()
+{
+    if (!site || !porosity)
+        return std::nullopt;
+    return DaysPerTimeUnit(*site, *porosity);
+}
+
 // Texts handed to JavaScript stay alive until the next call that returns one.
 std::string text;
 
@@ -173,8 +188,8 @@ EMSCRIPTEN_KEEPALIVE const double* brelloc_trace_data()
 
 // The figure of the committed values as the exporter's SVG (the same
 // writer), size pixels square on the background 0xRRGGBB (none for -1);
-// with markDivide and annotate as the exporter's options. Its length is
-// brelloc_text_length.
+// with markDivide and annotate as the exporter's options (annotated in
+// metres while site values are in use). Its length is brelloc_text_length.
 EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, int annotate,
                                                     int background, int isochrones)
 {
@@ -183,6 +198,8 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, in
     options.markDivide = markDivide != 0;
     options.annotate = annotate != 0;
     options.isochrones = isochrones != 0;
+    // With site values the annotation is in metres, as the exporter's.
+    options.site = site;
     if (background < 0) {
         options.background.clear();
     } else {
@@ -194,11 +211,12 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, in
     return Handed(FigureSvg(data, options));
 }
 
-// The TikZ figure of the committed values, as the exporter writes it.
-EMSCRIPTEN_KEEPALIVE const char* brelloc_tikz()
+// The TikZ figure of the committed values, as the exporter writes it (with
+// isochrones as its --isochrones).
+EMSCRIPTEN_KEEPALIVE const char* brelloc_tikz(int isochrones)
 {
     StringTextStream out;
-    WriteTikZ(out, data, TraceFlowNetLines(data), TexFigureText{});
+    WriteTikZ(out, data, TexFigureText{}, isochrones != 0);
     return Handed(out.Text());
 }
 
@@ -302,7 +320,48 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_probe_travel_times(double x, double y)
     if (!probe)
         probe = std::make_unique<FlowProbe>(data);
     const std::optional<ProbeValues> values = probe->At(ModelPoint{x, y});
-    return Handed(values ? TravelTimesReading(TravelTimesAt(data, values->at)) : std::string());
+    return Handed(values ? TravelTimesReading(TravelTimesAt(data, values->at), DaysPerUnit())
+                         : std::string());
+}
+
+// Reads the porosity field's text (UTF-8, `length` bytes) as the window
+// does: a number above 0 and at most 1. Returns 1 when taken, 0 for an empty
+// field, -1 for a text refused; either of the last two leaves no porosity.
+EMSCRIPTEN_KEEPALIVE int brelloc_porosity_set(const char* typed, int length)
+{
+    const std::string_view text(typed, static_cast<std::size_t>(std::max(length, 0)));
+    porosity = ReadPlainNumber(text);
+    if (porosity && *porosity > 0.0 && *porosity <= 1.0)
+        return 1;
+    porosity.reset();
+    return text.find_first_not_of(" \t") == std::string_view::npos ? 0 : -1;
+}
+
+// The porosity taken, or 0 for none.
+EMSCRIPTEN_KEEPALIVE double brelloc_porosity()
+{
+    return porosity.value_or(0.0);
+}
+
+// The rows of the window's "Travel days" page (label, tab, median, tab,
+// mean; days, then years); empty without site values or a porosity.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_travel_days_texts()
+{
+    std::string lines;
+    if (const std::optional<double> days = DaysPerUnit())
+        for (const ResultRow& row : TravelDaysRows(ComputeTravelTimes(data), *days))
+            lines += std::string(row.label) + '\t' + row.first + '\t' + row.second + '\n';
+    return Handed(lines);
+}
+
+// The lines of the report's "Travel times" block, one a line, as the
+// window's and the exporter's report print them.
+EMSCRIPTEN_KEEPALIVE const char* brelloc_travel_times_report_lines()
+{
+    std::string lines;
+    for (const std::string& line : TravelTimeReportLines(ComputeTravelTimes(data)))
+        lines += line + '\n';
+    return Handed(lines);
 }
 
 // The isochrones of the committed values: records of the level, the number
@@ -340,7 +399,6 @@ EMSCRIPTEN_KEEPALIVE const double* brelloc_isochrones_data()
 
 namespace {
 
-std::optional<SiteValues> site;
 // H/L and N/k as they were before site values came into use.
 std::optional<std::pair<double, double>> ratiosBeforeSite;
 double typedPoint[2];
