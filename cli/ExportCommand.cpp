@@ -70,7 +70,8 @@ ExportResult WriteToStandardOutput(const GeneralData& data, const OutputRequest&
         if (request.kind == OutputKind::ResultsJson)
             stream.Write(Results(data, options));
         else if (request.kind == OutputKind::TikZ)
-            WriteTikZ(stream, data, FigureText(options), options.isochrones);
+            WriteTikZ(stream, data, FigureText(options), options.isochrones,
+                      IsochroneUnitOf(options));
         else
             WritePicTeX(stream, data, FigureText(options));
     });
@@ -101,13 +102,14 @@ ExportResult WriteOutput(const GeneralData& data, const OutputRequest& request,
         return WritePicTeXFile(data, request.path, FigureText(options));
     // --- figures for papers and the net as data
     if (request.kind == OutputKind::TikZ)
-        return WriteTikZFile(data, request.path, FigureText(options), options.isochrones);
+        return WriteTikZFile(data, request.path, FigureText(options), options.isochrones,
+                             IsochroneUnitOf(options));
     if (request.kind == OutputKind::LinesData)
         return WriteLinesFile(data, request.path, options.markDivide, LinesUnitsOf(options),
-                              options.isochrones);
+                              options.isochrones, IsochroneUnitOf(options));
     if (request.kind == OutputKind::LinesDxf)
         return WriteDxfFile(data, request.path, options.markDivide, LinesUnitsOf(options),
-                            options.isochrones);
+                            options.isochrones, IsochroneUnitOf(options));
     // --- end of figures for papers and the net as data
     if (request.kind == OutputKind::ResultsJson)
         return WriteResultsFile(data, request.path, options);

@@ -532,8 +532,9 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args)
     if (options.porosity && asking && !options.site.values)
         return fail("--porosity turns the travel times into days and needs the site values "
                     "(--H, --L, --N and --k), which are not given");
-    if (options.porosity && asking && !options.travelTimes)
-        return fail("--porosity gives the travel times in days: give --travel-times as well");
+    if (options.porosity && asking && !options.travelTimes && !options.isochrones)
+        return fail("--porosity gives the travel times in days and the isochrones' ages in "
+                    "years: give --travel-times or --isochrones as well");
     return parsed;
 }
 
@@ -602,7 +603,8 @@ std::string ExportUsage()
            "                     isochrone, level the age in units of n L/k) and --dxf\n"
            "                     (layer ISOCHRONES)\n"
            "  --porosity N       effective porosity (0 < N <= 1): with site values and\n"
-           "                     --travel-times, the site block adds the times in days\n"
+           "                     --travel-times, the site block adds the times in days;\n"
+           "                     with --isochrones, their ages are round numbers of years\n"
            "\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n"
@@ -622,5 +624,12 @@ std::string ExportVersion()
 {
     return std::string("brelloc-export ") + BRELLOC_VERSION;
 }
+
+// --- isochrones in years
+IsochroneUnit IsochroneUnitOf(const ExportOptions& options)
+{
+    return IsochroneUnitOf(options.site.values ? &*options.site.values : nullptr, options.porosity);
+}
+// --- end of isochrones in years
 
 } // namespace brelloc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Isochrones.h"
 #include "PlotSink.h"
 #include "SiteOptions.h"
 
@@ -63,7 +64,8 @@ struct ExportOptions {
     bool travelTimes = false; // --travel-times: travel-time distributions and probe ages in the results
     bool isochrones = false;  // --isochrones: lines of equal age on the SVG, PNG, report and TikZ
                               // figures and in the --lines and --dxf data
-    // --porosity N (0 < N <= 1): the times in days, with site values only.
+    // --porosity N (0 < N <= 1): the times in days and the isochrones' ages
+    // in years, with site values only.
     std::optional<double> porosity;
     // --- end of travel times -----------------------------------------------
 
@@ -109,5 +111,11 @@ bool WritesText(OutputKind kind);
 
 // "brelloc-export" and the program's version.
 std::string ExportVersion();
+
+// --- isochrones in years
+// The unit of the isochrones' ages: years with site values and --porosity,
+// otherwise n L/k.
+IsochroneUnit IsochroneUnitOf(const ExportOptions& options);
+// --- end of isochrones in years
 
 } // namespace brelloc

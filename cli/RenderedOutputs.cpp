@@ -94,16 +94,19 @@ ExportResult RenderedOutputs::Write(const GeneralData& data, const OutputRequest
         return WriteReportPdf(data, request.path, QPageSize(PageSizeOf(options.paper)),
                               options.landscape ? QPageLayout::Landscape
                                                 : QPageLayout::Portrait,
-                              options.markDivide, options.isochrones, below);
+                              options.markDivide, options.isochrones, below,
+                              IsochroneUnitOf(options));
     }
     case OutputKind::FigureSvg:
         return WriteFigureSvg(data, request.path, options.figureSize, options.markDivide,
                               options.annotate, options.isochrones,
-                              options.site.values ? &*options.site.values : nullptr);
+                              options.site.values ? &*options.site.values : nullptr,
+                              IsochroneUnitOf(options));
     case OutputKind::FigurePng:
         return WriteFigurePng(data, request.path, options.figureSize, options.markDivide,
                               options.annotate, options.isochrones,
-                              options.site.values ? &*options.site.values : nullptr);
+                              options.site.values ? &*options.site.values : nullptr,
+                              IsochroneUnitOf(options));
     case OutputKind::PicTeX:
     case OutputKind::ResultsJson:
     case OutputKind::TikZ:

@@ -198,12 +198,13 @@ void Refine(const GeneralData& data, std::vector<SeededLine>& family,
     }
 }
 
-// Joins the points of each level on neighbouring lines, in the lines' order.
+// Joins the points of each level on neighbouring lines, in the lines' order;
+// each line carries its level as shown (shown[l] for the traced levels[l]).
 void AddLines(const std::vector<SeededLine>& family, const std::vector<double>& levels,
-              Isochrones& isochrones)
+              const std::vector<double>& shown, Isochrones& isochrones)
 {
     for (std::size_t l = 0; l < levels.size(); ++l) {
-        IsochroneLine current{levels[l], {}};
+        IsochroneLine current{shown[l], {}};
         for (const SeededLine& seeded : family) {
             if (seeded.points[l]) {
                 current.points.push_back(*seeded.points[l]);
@@ -246,6 +247,22 @@ std::vector<double> EntryXs(const FlowResults& results)
 
 } // namespace
 
+IsochroneUnit IsochroneUnitOf(const SiteValues* site, std::optional<double> porosity)
+{
+    IsochroneUnit unit;
+    if (site && porosity && *porosity > 0.0 && *porosity <= 1.0) {
+        const double years = DaysPerTimeUnit(*site, *porosity) / kDaysPerYear;
+        if (years > 0.0 && std::isfinite(years))
+            unit.yearsPerUnit = years;
+    }
+    return unit;
+}
+
+std::string IsochroneLegendTitle(IsochroneUnit unit)
+{
+    return unit.InYears() ? "Age, years:" : "Age, n L/k:";
+}
+
 std::vector<double> IsochroneLevels(double smallest, double largest)
 {
     std::vector<double> levels;
@@ -275,9 +292,10 @@ double SmallestResolvedAge(const GeneralData& data)
     return rate > 0.0 ? (2.0 * data.XmaxL / 100.0) / rate : INFINITY;
 }
 
-Isochrones ComputeIsochrones(const GeneralData& data)
+Isochrones ComputeIsochrones(const GeneralData& data, IsochroneUnit unit)
 {
     Isochrones isochrones;
+    isochrones.unit = unit;
     const FlowResults results = ComputeResults(data);
     if (!results.valid || HasNoFlow(data) || !std::isfinite(data.HL) || !std::isfinite(data.NK))
         return isochrones;
@@ -312,11 +330,17 @@ Isochrones ComputeIsochrones(const GeneralData& data)
         for (const SeededLine& seeded : *family)
             if (!seeded.line.nodes.empty())
                 largest = std::fmax(largest, seeded.line.nodes.back().time);
-    const std::vector<double> candidates = IsochroneLevels(SmallestResolvedAge(data), largest);
-    Refine(data, fromTable, candidates, tableLine);
-    Refine(data, fromDrain, candidates, drainLine);
-    AddLines(fromTable, candidates, isochrones);
-    AddLines(fromDrain, candidates, isochrones);
+    // Round ages in the unit shown, each traced at its age in n L / k.
+    const double shownPerUnit = unit.InYears() ? unit.yearsPerUnit : 1.0;
+    const std::vector<double> candidates =
+        IsochroneLevels(SmallestResolvedAge(data) * shownPerUnit, largest * shownPerUnit);
+    std::vector<double> traced;
+    for (double level : candidates)
+        traced.push_back(unit.InYears() ? level / shownPerUnit : level);
+    Refine(data, fromTable, traced, tableLine);
+    Refine(data, fromDrain, traced, drainLine);
+    AddLines(fromTable, traced, candidates, isochrones);
+    AddLines(fromDrain, traced, candidates, isochrones);
     for (double level : candidates)
         if (std::any_of(isochrones.lines.begin(), isochrones.lines.end(),
                         [level](const IsochroneLine& line) { return line.level == level; }))

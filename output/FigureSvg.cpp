@@ -182,10 +182,12 @@ public:
     }
 
     // The lines of equal age, each broken where it leaves the window, and
-    // their ages above the window's top left corner.
-    void Isochrones()
+    // their ages in the square's top left corner; on the annotated figure,
+    // whose title line runs across the top, inside the frame's top left
+    // corner (the air above the ground).
+    void Isochrones(IsochroneUnit unit, bool annotate)
     {
-        const brelloc::Isochrones isochrones = ComputeIsochrones(data_);
+        const brelloc::Isochrones isochrones = ComputeIsochrones(data_, unit);
         if (isochrones.lines.empty())
             return;
         out_ += "<g id=\"isochrones\" fill=\"none\" stroke=\"" + std::string(kIsochroneStroke) +
@@ -206,13 +208,25 @@ public:
                 out_ += "<path data-level=\"" + FormatShortest(line.level) + "\" d=\"" + d +
                         "\"/>\n";
         }
-        std::string levels;
-        for (const double level : isochrones.levels)
-            levels += (levels.empty() ? "" : " ") + FormatShortest(level);
         const double margin = side_ / 100 + 1;
+        const double left = annotate ? X(-data_.XmaxL) + 0.5 * em_ : margin;
+        const double top = annotate ? Y(data_.XmaxL) + 0.3 * em_ : margin;
+        // In the frame the ages keep left of the y axis: as many to a row as
+        // fit before it (DejaVu Sans averages little over half an em a
+        // character), at least one.
+        const double room = annotate ? X(0.0) - 0.5 * em_ - left : INFINITY;
+        std::vector<std::string> rows{""};
+        for (const double level : isochrones.levels) {
+            const std::string age = FormatShortest(level);
+            if (!rows.back().empty() &&
+                0.6 * em_ * double(rows.back().size() + 1 + age.size()) > room)
+                rows.emplace_back();
+            rows.back() += (rows.back().empty() ? "" : " ") + age;
+        }
         out_ += "<g class=\"legend\" stroke=\"none\" " + FontAttributes() + ">\n";
-        out_ += Text(margin, margin + 0.5 * em_, "Age, n L/k:", "start");
-        out_ += Text(margin, margin + 1.7 * em_, levels, "start");
+        out_ += Text(left, top + 0.5 * em_, IsochroneLegendTitle(unit), "start");
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            out_ += Text(left, top + (1.7 + 1.2 * row) * em_, rows[row], "start");
         out_ += "</g>\n</g>\n";
     }
 
@@ -363,7 +377,7 @@ std::string FigureSvg(const GeneralData& data, const FlowNetLines& lines,
     figure.Family(lines, LineFamily::Potential);
     figure.Family(lines, LineFamily::Stream);
     if (options.isochrones)
-        figure.Isochrones();
+        figure.Isochrones(options.isochroneUnit, options.annotate);
     if (options.markDivide)
         figure.Divide(lines);
     return figure.Finish();

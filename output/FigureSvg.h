@@ -2,6 +2,7 @@
 
 #include "FlowNetLines.h"
 #include "GeneralData.h"
+#include "Isochrones.h"
 #include "SiteResults.h"
 
 #include <optional>
@@ -24,8 +25,11 @@ struct FigureSvgOptions {
     bool markDivide = false;
     bool annotate = false;
     // The lines of equal age (blue, group "isochrones", each line's age as
-    // data-level) with a small legend of their ages in the top left corner.
+    // data-level) with a small legend of their ages in the top left corner
+    // (with annotate, inside the frame's, below the title line).
     bool isochrones = false;
+    // Their ages in n L/k, or in years with site values and a porosity.
+    IsochroneUnit isochroneUnit;
     // For a picture made from the SVG (PNG): widths, dots and the font in
     // pixels, the point's 96/72 pixels times this factor, so that they grow
     // with the picture. 0 keeps them in points.

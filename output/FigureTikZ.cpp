@@ -47,7 +47,7 @@ void WriteFamily(TextStream& out, const FlowNetLines& lines, double texScale, co
 // in the top left corner, which the net leaves free: a stroke of their style,
 // the title and the levels below it. The node texts stay black.
 void WriteIsochrones(TextStream& out, const FlowNetLines& lines, double texScale,
-                     const std::vector<double>& levels)
+                     const std::vector<double>& levels, IsochroneUnit unit)
 {
     const bool any = std::any_of(lines.lines.begin(), lines.lines.end(), [](const NetLine& line) {
         return line.family == LineFamily::Isochrone;
@@ -66,7 +66,9 @@ void WriteIsochrones(TextStream& out, const FlowNetLines& lines, double texScale
         ages += (k == 0 ? "" : k % kAgesPerKeyLine == 0 ? "\\\\" : " ") + FormatShortest(levels[k]);
     out.Write("  \\draw[draw={rgb,255:red,0;green,80;blue,200},dash pattern=on 3pt off 1.5pt] "
               "(-300,192) -- (-270,192);\n"
-              "  \\node[right,inner sep=0pt] at (-262,192) {Age, $n\\,L/k$:};\n"
+              "  \\node[right,inner sep=0pt] at (-262,192) {");
+    out.Write(unit.InYears() ? "Age, years:" : "Age, $n\\,L/k$:");
+    out.Write("};\n"
               "  \\node[below right,inner sep=0pt,align=left] at (-300,180) {");
     out.Write(ages);
     out.Write("};\n");
@@ -75,7 +77,8 @@ void WriteIsochrones(TextStream& out, const FlowNetLines& lines, double texScale
 } // namespace
 
 void WriteTikZ(TextStream& out, const GeneralData& data, const FlowNetLines& lines,
-               const TexFigureText& text, const std::vector<double>& isochroneLevels)
+               const TexFigureText& text, const std::vector<double>& isochroneLevels,
+               IsochroneUnit isochroneUnit)
 {
     out.Write("% Brelloc TikZ figure: needs \\usepackage{tikz}\n"
               "\\begin{figure}[htb]\n"
@@ -92,7 +95,7 @@ void WriteTikZ(TextStream& out, const GeneralData& data, const FlowNetLines& lin
                 [](LineFamily f) { return f == LineFamily::Potential; });
     WriteFamily(out, lines, data.TexScale, "line join=round",
                 [](LineFamily f) { return f == LineFamily::Stream; });
-    WriteIsochrones(out, lines, data.TexScale, isochroneLevels);
+    WriteIsochrones(out, lines, data.TexScale, isochroneLevels, isochroneUnit);
     out.Write("  \\node[right,inner sep=0pt] at (410,0) {$x$};\n"
               "  \\node[right,inner sep=0pt] at (10,200) {$y$};\n"
               " \\end{tikzpicture}\n");
@@ -102,24 +105,24 @@ void WriteTikZ(TextStream& out, const GeneralData& data, const FlowNetLines& lin
 }
 
 void WriteTikZ(TextStream& out, const GeneralData& data, const TexFigureText& text,
-               bool isochrones)
+               bool isochrones, IsochroneUnit isochroneUnit)
 {
     FlowNetLines lines = TraceFlowNetLines(data);
     std::vector<double> levels;
     if (isochrones) {
-        const Isochrones computed = ComputeIsochrones(data);
+        const Isochrones computed = ComputeIsochrones(data, isochroneUnit);
         AppendIsochrones(data, computed, lines);
         levels = computed.levels;
     }
-    WriteTikZ(out, data, lines, text, levels);
+    WriteTikZ(out, data, lines, text, levels, isochroneUnit);
 }
 
 ExportResult WriteTikZFile(const GeneralData& data, const std::string& path,
-                           const TexFigureText& text, bool isochrones)
+                           const TexFigureText& text, bool isochrones, IsochroneUnit isochroneUnit)
 {
     SafeFileWriter writer(path);
     if (writer.Open()) {
-        WriteTikZ(writer.Stream(), data, text, isochrones);
+        WriteTikZ(writer.Stream(), data, text, isochrones, isochroneUnit);
         writer.Commit();
     }
     ExportResult result;

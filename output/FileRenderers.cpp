@@ -217,7 +217,7 @@ void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size)
 }
 
 void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const FontSpec& font,
-                      bool markDivide, bool isochrones)
+                      bool markDivide, bool isochrones, IsochroneUnit isochroneUnit)
 {
     canvas.SetPenColor(kWhite);
     canvas.SetBrushColor(kWhite);
@@ -229,14 +229,15 @@ void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const F
     layout.side = size;
     DrawFlowNetFigure(canvas, data, layout);
     if (isochrones)
-        DrawIsochrones(canvas, data, layout);
+        DrawIsochrones(canvas, data, layout, isochroneUnit);
     if (markDivide)
         DrawDivideMarks(canvas, data, layout);
 }
 
 ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QPageSize pageSize,
                             QPageLayout::Orientation orientation, bool markDivide,
-                            bool isochrones, const std::vector<ReportBlock>& below)
+                            bool isochrones, const std::vector<ReportBlock>& below,
+                            IsochroneUnit isochroneUnit)
 {
     const ExportResult target = CheckTarget(path);
     if (!target.ok)
@@ -260,7 +261,7 @@ ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QP
     const ReportDate date = ReportDateFromEnvironment();
     if (!date.error.empty())
         return WriteFailed(path, date.error);
-    if (!PrintReport(printer, data, markDivide, isochrones, below).ok)
+    if (!PrintReport(printer, data, markDivide, isochrones, below, isochroneUnit).ok)
         return Failed(path, "the report page could not be rendered");
 
     QFile pdf(pdfPath);
@@ -286,13 +287,15 @@ namespace {
 // The editable SVG figure's text with these settings; rasterScale as
 // FigureSvgOptions takes it (0: widths and font in points).
 QByteArray FigureSvgBytes(const GeneralData& data, int size, bool markDivide, bool annotate,
-                          bool isochrones, const SiteValues* site, double rasterScale = 0.0)
+                          bool isochrones, const SiteValues* site, IsochroneUnit isochroneUnit,
+                          double rasterScale = 0.0)
 {
     FigureSvgOptions options;
     options.size = size;
     options.markDivide = markDivide;
     options.annotate = annotate;
     options.isochrones = isochrones;
+    options.isochroneUnit = isochroneUnit;
     if (site)
         options.site = *site;
     options.rasterScale = rasterScale;
@@ -303,13 +306,13 @@ QByteArray FigureSvgBytes(const GeneralData& data, int size, bool markDivide, bo
 } // namespace
 
 QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide, bool annotate,
-                           bool isochrones, const SiteValues* site)
+                           bool isochrones, const SiteValues* site, IsochroneUnit isochroneUnit)
 {
-    return FigureSvgBytes(data, size, markDivide, annotate, isochrones, site);
+    return FigureSvgBytes(data, size, markDivide, annotate, isochrones, site, isochroneUnit);
 }
 
 QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, bool annotate,
-                         bool isochrones, const SiteValues* site)
+                         bool isochrones, const SiteValues* site, IsochroneUnit isochroneUnit)
 {
     QImage image(size, size, QImage::Format_RGB32);
     if (image.isNull())
@@ -323,7 +326,7 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, boo
         // The annotated figure is the annotated SVG's picture, its widths
         // and font in pixels grown with the side.
         QSvgRenderer renderer(
-            FigureSvgBytes(data, size, markDivide, true, isochrones, site, growth));
+            FigureSvgBytes(data, size, markDivide, true, isochrones, site, isochroneUnit, growth));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
         renderer.render(&painter, QRectF(0, 0, size, size));
@@ -335,19 +338,19 @@ QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide, boo
         canvas.SetLineWidth(static_cast<int>(std::lround(growth)));
         FontSpec font = FontDialog2;
         font.pointSize *= growth;
-        DrawExportFigure(canvas, data, size, font, markDivide, isochrones);
+        DrawExportFigure(canvas, data, size, font, markDivide, isochrones, isochroneUnit);
     }
     return image;
 }
 
 ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, int size,
                             bool markDivide, bool annotate, bool isochrones,
-                            const SiteValues* site)
+                            const SiteValues* site, IsochroneUnit isochroneUnit)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
-    const QByteArray svg = RenderFigureSvg(data, size, markDivide, annotate, isochrones, site);
+    const QByteArray svg = RenderFigureSvg(data, size, markDivide, annotate, isochrones, site, isochroneUnit);
     if (svg.isEmpty())
         return Failed(path, "the SVG output could not be started");
     return WriteWhole(path, svg);
@@ -355,13 +358,13 @@ ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, in
 
 ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, int size,
                             bool markDivide, bool annotate, bool isochrones,
-                            const SiteValues* site)
+                            const SiteValues* site, IsochroneUnit isochroneUnit)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
         return target;
 
-    const QImage image = RenderFigureImage(data, size, markDivide, annotate, isochrones, site);
+    const QImage image = RenderFigureImage(data, size, markDivide, annotate, isochrones, site, isochroneUnit);
     if (image.isNull())
         return Failed(path, "not enough memory for the picture");
 
@@ -375,7 +378,7 @@ ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, in
 
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
                             bool markDivide, bool annotate, bool isochrones,
-                            const SiteValues* site)
+                            const SiteValues* site, IsochroneUnit isochroneUnit)
 {
     const ExportResult target = CheckFigureTarget(path, size);
     if (!target.ok)
@@ -400,11 +403,11 @@ ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, in
         if (annotate) {
             // Widths and font in the page's pixels at 96 per inch: 0.75 pt
             // lines, 8 pt labels.
-            QSvgRenderer renderer(FigureSvgBytes(data, size, markDivide, true, isochrones, site, 1.0));
+            QSvgRenderer renderer(FigureSvgBytes(data, size, markDivide, true, isochrones, site, isochroneUnit, 1.0));
             renderer.render(&painter, QRectF(0, 0, size, size));
         } else {
             PainterCanvas canvas(painter);
-            DrawExportFigure(canvas, data, size, SvgFont(), markDivide, isochrones);
+            DrawExportFigure(canvas, data, size, SvgFont(), markDivide, isochrones, isochroneUnit);
         }
         painter.end();
     }

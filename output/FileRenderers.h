@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "ExportResult.h"
 #include "GeneralData.h"
+#include "Isochrones.h"
 #include "PrintedReport.h"
 #include "SiteResults.h"
 
@@ -26,7 +27,8 @@ constexpr int kFigureDefaultSize = 800;
 // hairline; with markDivide, the results marked over it in red.
 void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size);
 void DrawExportFigure(Canvas& canvas, const GeneralData& data, int size, const FontSpec& font,
-                      bool markDivide = false, bool isochrones = false);
+                      bool markDivide = false, bool isochrones = false,
+                      IsochroneUnit isochroneUnit = {});
 
 // Loads the faces built into the program into Qt's font database, so texts
 // never come out fontless; called once the QGuiApplication runs. False when
@@ -59,12 +61,14 @@ bool SetPdfCreationDate(QByteArray& pdf, long long secondsSince1970);
 // no display: the offscreen platform will do.
 
 // With markDivide, each marks the results on its figure; with isochrones,
-// each draws the lines of equal age on it (in SVG in the group "isochrones").
+// each draws the lines of equal age on it (in SVG in the group "isochrones"),
+// their ages in n L/k or, where isochroneUnit says so, in years.
 
 // The one-page printed report as a PDF page, through the same printing code.
 ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QPageSize pageSize,
                             QPageLayout::Orientation orientation, bool markDivide = false,
-                            bool isochrones = false, const std::vector<ReportBlock>& below = {});
+                            bool isochrones = false, const std::vector<ReportBlock>& below = {},
+                            IsochroneUnit isochroneUnit = {});
 
 // The figure as SVG vector graphics of size x size pixels.
 // (FigureSvg.h: one path per line, grouped by family, sizes in points.)
@@ -72,29 +76,32 @@ ExportResult WriteReportPdf(const GeneralData& data, const std::string& path, QP
 // with site values its ticks and numbers are in metres and its title names them.
 ExportResult WriteFigureSvg(const GeneralData& data, const std::string& path, int size,
                             bool markDivide = false, bool annotate = false,
-                            bool isochrones = false, const SiteValues* site = nullptr);
+                            bool isochrones = false, const SiteValues* site = nullptr,
+                            IsochroneUnit isochroneUnit = {});
 
 // The figure as a PNG picture of size x size pixels; beyond 800 pixels its
 // lines and labels grow with it (3 px lines and 24 pt labels at 2400).
 ExportResult WriteFigurePng(const GeneralData& data, const std::string& path, int size,
                             bool markDivide = false, bool annotate = false,
-                            bool isochrones = false, const SiteValues* site = nullptr);
+                            bool isochrones = false, const SiteValues* site = nullptr,
+                            IsochroneUnit isochroneUnit = {});
 
 // The figure alone on a PDF page of size x size pixels at 96 per inch.
 // With annotate it is the annotated SVG's drawing, its widths and font in
 // points.
 ExportResult WriteFigurePdf(const GeneralData& data, const std::string& path, int size,
                             bool markDivide = false, bool annotate = false,
-                            bool isochrones = false, const SiteValues* site = nullptr);
+                            bool isochrones = false, const SiteValues* site = nullptr,
+                            IsochroneUnit isochroneUnit = {});
 
 // The pictures the PNG and SVG files hold, in memory (for the clipboard);
 // a null image or empty bytes where they could not be made.
 QImage RenderFigureImage(const GeneralData& data, int size, bool markDivide = false,
                          bool annotate = false, bool isochrones = false,
-                         const SiteValues* site = nullptr);
+                         const SiteValues* site = nullptr, IsochroneUnit isochroneUnit = {});
 QByteArray RenderFigureSvg(const GeneralData& data, int size, bool markDivide = false,
                            bool annotate = false, bool isochrones = false,
-                         const SiteValues* site = nullptr);
+                           const SiteValues* site = nullptr, IsochroneUnit isochroneUnit = {});
 
 // How much a picture of this side enlarges the 800-pixel figure's lines and
 // labels: 1 up to 800 pixels, side / 800 beyond.

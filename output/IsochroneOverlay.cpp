@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 
 #include <cmath>
+#include <vector>
 
 namespace brelloc {
 
@@ -40,15 +41,24 @@ void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout&
     // stroke of the lines' colour after the title. Drawn after the lines, so
     // that the SVG's group of the isochrones, which runs from their colour's
     // first element to its last, takes in its texts (drawn in black).
-    std::string levels;
-    for (double level : isochrones.levels)
-        levels += (levels.empty() ? "" : " ") + IsochroneLevelText(level);
     const int margin = layout.side / 100 + 1;
     const int left = layout.left + margin;
     const int top = layout.top + margin;
-    const std::string title = "Age, n L/k:";
+    // The ages in rows as wide as the square allows (one row where they
+    // fit, as on the larger figures), at least one age to a row.
+    std::vector<std::string> rows{""};
+    for (double level : isochrones.levels) {
+        const std::string age = IsochroneLevelText(level);
+        const std::string longer = rows.back() + (rows.back().empty() ? "" : " ") + age;
+        if (!rows.back().empty() && canvas.TextWidth(longer) > layout.side - 2 * margin)
+            rows.push_back(age);
+        else
+            rows.back() = longer;
+    }
+    const std::string title = IsochroneLegendTitle(isochrones.unit);
     const int height = canvas.TextHeight("W");
-    canvas.TextOut(left, top + height, levels);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        canvas.TextOut(left, top + height * static_cast<int>(row + 1), rows[row]);
     canvas.TextOut(left, top, title);
     const int keyX = left + canvas.TextWidth(title) + height / 2;
     canvas.MoveTo(keyX, top + height / 2);
@@ -56,9 +66,10 @@ void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout&
     canvas.SetPenColor(kBlack);
 }
 
-void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout)
+void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout,
+                    IsochroneUnit unit)
 {
-    DrawIsochrones(canvas, data, layout, ComputeIsochrones(data));
+    DrawIsochrones(canvas, data, layout, ComputeIsochrones(data, unit));
 }
 
 } // namespace brelloc

@@ -19,9 +19,11 @@ std::string IsochroneLevelText(double level);
 // Draws the lines of equal age over a figure drawn with the same layout, in
 // their colour, each line broken where it leaves the net's window, and a
 // small legend of their ages in the figure's top left corner ("Age, n L/k:"
-// and the levels). Nothing where there are none. Leaves the pen black.
+// or "Age, years:" and the levels, in more rows where one is wider than the
+// square). Nothing where there are none. Leaves the pen black.
 void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout,
                     const Isochrones& isochrones);
-void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout);
+void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout& layout,
+                    IsochroneUnit unit = {});
 
 } // namespace brelloc

@@ -32,15 +32,16 @@ bool NameEndsWith(const std::string& path, const std::string& ending)
 double LevelScale(const NetLine& line, const LinesUnits& units)
 {
     if (line.family == LineFamily::Isochrone)
-        return 1.0; // ages stay in units of n L/k, as the figures' key gives them
+        return 1.0; // ages stay in their own unit, as the figures' key gives them
     return line.family == LineFamily::Stream ? units.streamScale : units.scale;
 }
 
-FlowNetLines TraceDataLines(const GeneralData& data, bool markDivide, bool isochrones)
+FlowNetLines TraceDataLines(const GeneralData& data, bool markDivide, bool isochrones,
+                            IsochroneUnit isochroneUnit)
 {
     FlowNetLines lines = TraceFlowNetLines(data, markDivide);
     if (isochrones)
-        AppendIsochrones(data, ComputeIsochrones(data), lines);
+        AppendIsochrones(data, ComputeIsochrones(data, isochroneUnit), lines);
     return lines;
 }
 
@@ -105,12 +106,13 @@ void WriteLinesCsv(TextStream& out, const FlowNetLines& lines, const LinesUnits&
 }
 
 ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bool markDivide,
-                            const LinesUnits& units, bool isochrones)
+                            const LinesUnits& units, bool isochrones,
+                            IsochroneUnit isochroneUnit)
 {
     const bool csv = NameEndsWith(path, ".csv");
     if (!csv && !NameEndsWith(path, ".geojson") && !NameEndsWith(path, ".json"))
         return WriteFailed(path, "the name does not end with .geojson, .json or .csv");
-    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones);
+    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones, isochroneUnit);
     SafeFileWriter writer(path);
     if (writer.Open()) {
         if (csv)

@@ -2,6 +2,7 @@
 
 #include "ExportResult.h"
 #include "FlowNetLines.h"
+#include "Isochrones.h"
 #include "SiteResults.h"
 #include "TextStream.h"
 
@@ -25,19 +26,22 @@ struct LinesUnits {
 LinesUnits SiteLinesUnits(const SiteValues& site);
 
 // The factor a line's level is written with: ages (the isochrones) stay in
-// units of n L/k.
+// the unit they were traced in (n L/k, or years with site values and a
+// porosity).
 double LevelScale(const NetLine& line, const LinesUnits& units);
 
 // The lines the data files hold: the net (the dividing stream line with
 // markDivide), then with isochrones the lines of equal age in the window
-// (family "isochrone", level the age in units of n L/k).
-FlowNetLines TraceDataLines(const GeneralData& data, bool markDivide, bool isochrones);
+// (family "isochrone", level the age in units of n L/k, or in years where
+// isochroneUnit is years).
+FlowNetLines TraceDataLines(const GeneralData& data, bool markDivide, bool isochrones,
+                            IsochroneUnit isochroneUnit = {});
 
 // GeoJSON: a FeatureCollection of LineString features, each with the
 // properties "family" ("water_table", "right_drain", "left_drain",
 // "potential", "stream", "dividing_stream_line", "isochrone") and, for
 // potential, stream and isochrone lines, "level" (head in units of L, the
-// stream function, or the age in units of n L/k); the collection names its
+// stream function, or the age in units of n L/k or years); the collection names its
 // unit in "units".
 void WriteLinesGeoJson(TextStream& out, const FlowNetLines& lines,
                        const LinesUnits& units = LinesUnits{});
@@ -50,6 +54,7 @@ void WriteLinesCsv(TextStream& out, const FlowNetLines& lines,
 // The lines of data (TraceDataLines) to path, in the format its name ends
 // with (.geojson or .json: GeoJSON, .csv: CSV), complete or not at all.
 ExportResult WriteLinesFile(const GeneralData& data, const std::string& path, bool markDivide,
-                            const LinesUnits& units = LinesUnits{}, bool isochrones = false);
+                            const LinesUnits& units = LinesUnits{}, bool isochrones = false,
+                            IsochroneUnit isochroneUnit = {});
 
 } // namespace brelloc

@@ -139,9 +139,9 @@ void WriteLinesDxf(TextStream& out, const FlowNetLines& lines, const LinesUnits&
 }
 
 ExportResult WriteDxfFile(const GeneralData& data, const std::string& path, bool markDivide,
-                          const LinesUnits& units, bool isochrones)
+                          const LinesUnits& units, bool isochrones, IsochroneUnit isochroneUnit)
 {
-    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones);
+    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones, isochroneUnit);
     SafeFileWriter writer(path);
     if (writer.Open()) {
         WriteLinesDxf(writer.Stream(), lines, units, isochrones);

@@ -15,13 +15,14 @@ namespace brelloc {
 // elevation (group 30) is its level, as CAD programs keep contours. With
 // isochrones (or lines of that family among lines) the drawing also has the
 // layer ISOCHRONES, one polyline per piece of a line of equal age, its
-// elevation the age in units of n L/k.
+// elevation the age in units of n L/k (in years with isochroneUnit years).
 const char* DxfLayerOf(LineFamily family);
 void WriteLinesDxf(TextStream& out, const FlowNetLines& lines,
                    const LinesUnits& units = LinesUnits{}, bool isochrones = false);
 
 // The lines of TraceDataLines to path, complete or not at all.
 ExportResult WriteDxfFile(const GeneralData& data, const std::string& path, bool markDivide,
-                          const LinesUnits& units = LinesUnits{}, bool isochrones = false);
+                          const LinesUnits& units = LinesUnits{}, bool isochrones = false,
+                          IsochroneUnit isochroneUnit = {});
 
 } // namespace brelloc

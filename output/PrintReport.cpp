@@ -32,7 +32,8 @@ ReportResult Failed(const QPrinter& printer, const std::string& reason)
 } // namespace
 
 ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide,
-                         bool isochrones, const std::vector<ReportBlock>& below)
+                         bool isochrones, const std::vector<ReportBlock>& below,
+                         IsochroneUnit isochroneUnit)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -45,7 +46,7 @@ ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDi
     try {
         PainterCanvas canvas(painter);
         PrintReportPage(canvas, printer.width(), printer.height(), 1, data, markDivide,
-                        isochrones, below);
+                        isochrones, below, isochroneUnit);
     } catch (const std::exception& e) {
         printer.abort();
         painter.end();

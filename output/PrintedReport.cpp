@@ -90,7 +90,7 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top)
 }
 
 void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide,
-                  bool isochrones, int linesBelow)
+                  bool isochrones, int linesBelow, IsochroneUnit isochroneUnit)
 {
     Canvas& canvas = page.canvas;
     // Measured in the body font that is selected on entry.
@@ -128,7 +128,7 @@ void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDiv
     layout.side = side;
     DrawFlowNetFigure(canvas, data, layout);
     if (isochrones)
-        DrawIsochrones(canvas, data, layout);
+        DrawIsochrones(canvas, data, layout, isochroneUnit);
     if (markDivide)
         DrawDivideMarks(canvas, data, layout);
 }
@@ -175,7 +175,7 @@ void PrintDrains(ReportPage& page, const GeneralData& data)
 
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
                      const GeneralData& data, bool markDivide, bool isochrones,
-                     const std::vector<ReportBlock>& below)
+                     const std::vector<ReportBlock>& below, IsochroneUnit isochroneUnit)
 {
     ReportPage page{canvas};
     page.PageWidth = pageWidth;
@@ -191,7 +191,7 @@ void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumb
         for (const ReportBlock& block : below)
             linesBelow += static_cast<int>(block.lines.size()) + 3;
     }
-    PrintFlowNet(page, data, y, false, isochrones, linesBelow);
+    PrintFlowNet(page, data, y, false, isochrones, linesBelow, isochroneUnit);
     PrintDrains(page, data);
     for (const ReportBlock& block : below)
         PrintBlock(page, block.title, block.lines);

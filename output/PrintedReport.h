@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "GeneralData.h"
+#include "Isochrones.h"
 
 #include <string>
 #include <vector>
@@ -64,12 +65,12 @@ void PrintResults(ReportPage& page, const GeneralData& data, int top);
 // The heading "Potential lines and stream lines" at y, then the figure in the
 // largest square that fits below it: no frame, no background; with
 // markDivide, the results are marked on it in red; with isochrones, the lines
-// of equal age are drawn on it. When no square fits, nothing is printed below
+// of equal age are drawn on it (their ages in isochroneUnit). When no square fits, nothing is printed below
 // the heading. Sets the page's BlockLeft and BlockTop. linesBelow body lines
 // are kept free below the square (the blocks that follow it), the square
 // giving up that much height.
 void PrintFlowNet(ReportPage& page, const GeneralData& data, int y, bool markDivide = false,
-                  bool isochrones = false, int linesBelow = 0);
+                  bool isochrones = false, int linesBelow = 0, IsochroneUnit isochroneUnit = {});
 
 // A titled block of lines in the free space below the figure: the title in
 // the heading font at (BlockLeft, BlockTop), a blank line, then each line in
@@ -97,7 +98,7 @@ struct ReportBlock {
 // figure then gives up the room they all need.
 void PrintReportPage(Canvas& canvas, int pageWidth, int pageHeight, int pageNumber,
                      const GeneralData& data, bool markDivide = false, bool isochrones = false,
-                     const std::vector<ReportBlock>& below = {});
+                     const std::vector<ReportBlock>& below = {}, IsochroneUnit isochroneUnit = {});
 
 struct ReportResult {
     bool ok = false;
@@ -108,6 +109,7 @@ struct ReportResult {
 // (printer or PDF file). A job that cannot start or fails is aborted and
 // reported, never left half-printed.
 ReportResult PrintReport(QPrinter& printer, const GeneralData& data, bool markDivide = false,
-                         bool isochrones = false, const std::vector<ReportBlock>& below = {});
+                         bool isochrones = false, const std::vector<ReportBlock>& below = {},
+                         IsochroneUnit isochroneUnit = {});
 
 } // namespace brelloc

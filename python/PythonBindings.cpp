@@ -253,11 +253,54 @@ py::tuple CommitRowText(int row, const std::string& text)
     }
 }
 
-// The exporter's --svg figure, from the same writer.
-std::string Svg(double hl, double nk, double xmax, long squares, long size, bool markDivide,
-                bool annotate)
+// --- isochrones in years -----------------------------------------------------
+// Site values for a figure or a data file, as --H --L --N --k and --porosity
+// give them: their ratios replace hl and nk, and with isochrones a porosity
+// makes the ages round numbers of years.
+struct FigureSite {
+    GeneralData data;
+    std::optional<SiteValues> values;
+    IsochroneUnit unit;
+    const SiteValues* Values() const { return values ? &*values : nullptr; }
+};
+
+FigureSite SiteOfFigure(const GeneralData& data,
+                        const std::optional<std::vector<std::string>>& site,
+                        std::optional<double> porosity, bool isochrones)
 {
-    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    FigureSite figure{data, std::nullopt, {}};
+    if (porosity && !(*porosity > 0.0 && *porosity <= 1.0))
+        throw py::value_error("porosity (the effective porosity) must be a number above 0 and at most 1, not " +
+                              py::repr(py::float_(*porosity)).cast<std::string>());
+    if (porosity && !site)
+        throw py::value_error("porosity gives the isochrones' ages in years and needs the site values "
+                              "(site=(H, L, N, k))");
+    if (porosity && !isochrones)
+        throw py::value_error("porosity gives the isochrones' ages in years: give isochrones=True as well");
+    if (!site)
+        return figure;
+    if (site->size() != 4)
+        throw py::value_error("site must be the four texts (H, L, N, k), each with its unit, not " +
+                              std::to_string(site->size()) + " values");
+    const SiteParse parse = ReadSite({(*site)[0], (*site)[1], (*site)[2], (*site)[3]});
+    if (!parse.Ok())
+        throw py::value_error(parse.error);
+    figure.values = parse.values;
+    figure.data = WithSiteRatios(data, parse.values);
+    figure.unit = IsochroneUnitOf(figure.Values(), porosity);
+    return figure;
+}
+// --- end of isochrones in years -----------------------------------------------
+
+// The exporter's --svg figure, from the same writer (with site values and a
+// porosity as --H --L --N --k and --porosity give them).
+std::string Svg(double hl, double nk, double xmax, long squares, long size, bool markDivide,
+                bool annotate, bool isochrones, const std::optional<std::vector<std::string>>& site,
+                std::optional<double> porosity)
+{
+    const FigureSite figure = SiteOfFigure(Parameters(hl, nk, xmax, squares), site, porosity,
+                                           isochrones);
+    const GeneralData& data = figure.data;
     if (size < kExportFigureMinSize || size > kExportFigureMaxSize)
         throw py::value_error("size must be a whole number of pixels from " +
                               std::to_string(kExportFigureMinSize) + " to " +
@@ -267,6 +310,10 @@ std::string Svg(double hl, double nk, double xmax, long squares, long size, bool
     options.size = int(size);
     options.markDivide = markDivide;
     options.annotate = annotate;
+    options.isochrones = isochrones;
+    options.isochroneUnit = figure.unit;
+    if (figure.values)
+        options.site = *figure.values;
     return FigureSvg(data, options);
 }
 
@@ -276,38 +323,51 @@ std::string Svg(double hl, double nk, double xmax, long squares, long size, bool
 // left out) and the lines of equal age with isochrones (--isochrones).
 std::string TikZ(double hl, double nk, double xmax, long squares,
                  const std::optional<std::string>& label, const std::optional<std::string>& caption,
-                 bool isochrones)
+                 bool isochrones, const std::optional<std::vector<std::string>>& site,
+                 std::optional<double> porosity)
 {
-    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    const FigureSite figure = SiteOfFigure(Parameters(hl, nk, xmax, squares), site, porosity,
+                                           isochrones);
+    const GeneralData& data = figure.data;
     const TexFigureText text{label.has_value(), label.value_or(""), caption.has_value(),
                              caption.value_or("")};
     StringTextStream out;
-    WriteTikZ(out, data, text, isochrones);
+    WriteTikZ(out, data, text, isochrones, figure.unit);
     return out.Text();
 }
 
-// The exporter's --lines FILE.geojson or FILE.csv text, in model units.
+// The exporter's --lines FILE.geojson or FILE.csv text, in model units (in
+// metres with site values).
 std::string LinesText(double hl, double nk, double xmax, long squares, const std::string& format,
-                      bool markDivide, bool isochrones)
+                      bool markDivide, bool isochrones,
+                      const std::optional<std::vector<std::string>>& site,
+                      std::optional<double> porosity)
 {
-    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    const FigureSite figure = SiteOfFigure(Parameters(hl, nk, xmax, squares), site, porosity,
+                                           isochrones);
+    const GeneralData& data = figure.data;
+    const LinesUnits units = figure.values ? SiteLinesUnits(*figure.values) : LinesUnits{};
     if (format != "geojson" && format != "csv")
         throw py::value_error("format must be \"geojson\" or \"csv\", not \"" + format + "\"");
-    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones);
+    const FlowNetLines lines = TraceDataLines(data, markDivide, isochrones, figure.unit);
     StringTextStream out;
     if (format == "csv")
-        WriteLinesCsv(out, lines);
+        WriteLinesCsv(out, lines, units);
     else
-        WriteLinesGeoJson(out, lines);
+        WriteLinesGeoJson(out, lines, units);
     return out.Text();
 }
 
-// The exporter's --dxf text, in model units.
-std::string Dxf(double hl, double nk, double xmax, long squares, bool markDivide, bool isochrones)
+// The exporter's --dxf text, in model units (in metres with site values).
+std::string Dxf(double hl, double nk, double xmax, long squares, bool markDivide, bool isochrones,
+                const std::optional<std::vector<std::string>>& site, std::optional<double> porosity)
 {
-    const GeneralData data = Parameters(hl, nk, xmax, squares);
+    const FigureSite figure = SiteOfFigure(Parameters(hl, nk, xmax, squares), site, porosity,
+                                           isochrones);
+    const LinesUnits units = figure.values ? SiteLinesUnits(*figure.values) : LinesUnits{};
     StringTextStream out;
-    WriteLinesDxf(out, TraceDataLines(data, markDivide, isochrones), LinesUnits{}, isochrones);
+    WriteLinesDxf(out, TraceDataLines(figure.data, markDivide, isochrones, figure.unit), units,
+                  isochrones);
     return out.Text();
 }
 // --- end of TikZ, lines data and DXF figures
@@ -417,15 +477,18 @@ PYBIND11_MODULE(_brelloc, m)
     m.def("commit_row", &CommitRowText, py::arg("row"), py::arg("text"),
           "(value, display text) of a grid row's text, read by the grid's rules");
     m.def("svg", &Svg, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
-          py::arg("size"), py::arg("mark_divide"), py::arg("annotate"), "The SVG figure's text");
+          py::arg("size"), py::arg("mark_divide"), py::arg("annotate"), py::arg("isochrones"),
+          py::arg("site"), py::arg("porosity"), "The SVG figure's text");
     // --- TikZ, lines data and DXF figures
     m.def("tikz", &TikZ, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
-          py::arg("label"), py::arg("caption"), py::arg("isochrones"), "The TikZ file's text");
+          py::arg("label"), py::arg("caption"), py::arg("isochrones"), py::arg("site"),
+          py::arg("porosity"), "The TikZ file's text");
     m.def("lines_text", &LinesText, py::arg("hl"), py::arg("nk"), py::arg("xmax"),
           py::arg("squares"), py::arg("format"), py::arg("mark_divide"), py::arg("isochrones"),
-          "The lines file's GeoJSON or CSV text");
+          py::arg("site"), py::arg("porosity"), "The lines file's GeoJSON or CSV text");
     m.def("dxf", &Dxf, py::arg("hl"), py::arg("nk"), py::arg("xmax"), py::arg("squares"),
-          py::arg("mark_divide"), py::arg("isochrones"), "The DXF file's text");
+          py::arg("mark_divide"), py::arg("isochrones"), py::arg("site"), py::arg("porosity"),
+          "The DXF file's text");
     // --- end of TikZ, lines data and DXF figures
     // --- site values and travel times
     m.def("travel_times_json", &TravelTimesJson, py::arg("hl"), py::arg("nk"),

@@ -129,6 +129,7 @@ void FigureMenu::SaveFigureAs()
     const std::optional<SiteValues> siteCopy =
         shownSite ? std::optional<SiteValues>(*shownSite) : std::nullopt;
     const bool isochrones = isochrones_ && isochrones_();
+    const IsochroneUnit unit = isochroneUnit_ ? isochroneUnit_() : IsochroneUnit{};
     const std::optional<FigureTarget> target = chooser_(window_, kDefaultSize);
     if (!target || target->path.isEmpty())
         return;
@@ -138,16 +139,16 @@ void FigureMenu::SaveFigureAs()
     const SiteValues* site = siteCopy ? &*siteCopy : nullptr;
     switch (target->format) {
     case FigureFormat::Png:
-        result = WriteFigurePng(data, path, target->size, false, annotate, isochrones, site);
+        result = WriteFigurePng(data, path, target->size, false, annotate, isochrones, site, unit);
         break;
     case FigureFormat::Svg:
-        result = WriteFigureSvg(data, path, target->size, false, annotate, isochrones, site);
+        result = WriteFigureSvg(data, path, target->size, false, annotate, isochrones, site, unit);
         break;
     case FigureFormat::Pdf:
-        result = WriteFigurePdf(data, path, target->size, false, annotate, isochrones, site);
+        result = WriteFigurePdf(data, path, target->size, false, annotate, isochrones, site, unit);
         break;
     case FigureFormat::TikZ:
-        result = WriteTikZFile(data, path, TexFigureText{}, isochrones);
+        result = WriteTikZFile(data, path, TexFigureText{}, isochrones, unit);
         break;
     }
     if (!result.ok)

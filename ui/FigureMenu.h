@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeneralData.h"
+#include "Isochrones.h"
 #include "SiteResults.h"
 
 #include <QObject>
@@ -62,6 +63,10 @@ public:
     // as the drawn net has them.
     using ShownIsochrones = std::function<bool()>;
     void SetIsochrones(ShownIsochrones isochrones) { isochrones_ = std::move(isochrones); }
+    // The unit of their ages (n L/k unless told: years with site values and
+    // a porosity).
+    using ShownIsochroneUnit = std::function<IsochroneUnit()>;
+    void SetIsochroneUnit(ShownIsochroneUnit unit) { isochroneUnit_ = std::move(unit); }
 
     // Where a saved file's warnings go (a leftover of a stopped run beside
     // it, say): the window shows them as warnings.
@@ -98,6 +103,7 @@ private:
     Chooser chooser_;
     ShownSite site_;
     ShownIsochrones isochrones_;
+    ShownIsochroneUnit isochroneUnit_;
     QMenu* menu_ = nullptr;
     QAction* copy_ = nullptr;
     QAction* save_ = nullptr;

@@ -179,6 +179,8 @@ void TFormBrelloc::CreateComponents()
     });
     // Figures saved with "Travel times" checked have the isochrones.
     Figure->SetIsochrones([this]() { return Results->TravelTimesChecked(); });
+    // Their ages in years with the Site block in use and a porosity typed.
+    Figure->SetIsochroneUnit([this]() { return ShownIsochroneUnit(); });
 
     connect(SpeedButtonCalc, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonCalcClick);
     connect(SpeedButtonPrint, &QToolButton::clicked, this, &TFormBrelloc::SpeedButtonPrintClick);
@@ -478,6 +480,12 @@ void TFormBrelloc::ShowSitePages(const FlowResults& results)
     SiteDrainsPage->SetValues(3, number(site->HL()), number(site->NK()));
 }
 
+IsochroneUnit TFormBrelloc::ShownIsochroneUnit() const
+{
+    return IsochroneUnitOf(SiteInUse() && Site->Site() ? &*Site->Site() : nullptr,
+                           Results->PorosityValue());
+}
+
 std::optional<double> TFormBrelloc::DaysPerUnit() const
 {
     const std::optional<double> porosity = Results->PorosityValue();
@@ -617,7 +625,7 @@ void TFormBrelloc::SpeedButtonCalcClick()
         PainterCanvas canvas(painter);
         DrawScreenPlot(canvas, data_, layout.side);
         if (Results->TravelTimesChecked())
-            DrawIsochrones(canvas, data_, ScreenFigureLayout(layout.side));
+            DrawIsochrones(canvas, data_, ScreenFigureLayout(layout.side), ShownIsochroneUnit());
         if (Results->MarkDivideChecked())
             DrawDivideMarks(canvas, data_, ScreenFigureLayout(layout.side));
     }
@@ -656,8 +664,8 @@ void TFormBrelloc::SpeedButtonPrintClick()
         below.push_back({"Site", SiteReportLines(*Site->Site(), ComputeResults(data_))});
     if (travelTimes)
         below.push_back({"Travel times", TravelTimeReportLines(ComputeTravelTimes(data_))});
-    const ReportResult result =
-        PrintReport(printer, data_, Results->MarkDivideChecked(), travelTimes, below);
+    const ReportResult result = PrintReport(printer, data_, Results->MarkDivideChecked(),
+                                            travelTimes, below, ShownIsochroneUnit());
     if (!result.ok)
         showMessage_(this, MessageKind::Error, Text(result.error));
 }

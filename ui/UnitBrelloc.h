@@ -2,6 +2,7 @@
 
 #include "FlowProbe.h"
 #include "GeneralData.h"
+#include "Isochrones.h"
 #include "MessageBoxes.h"
 #include "PrintDialog.h"
 #include "SaveDialog.h"
@@ -157,6 +158,9 @@ private:
     // Days per unit of the travel times (n L / k): with site values in use and
     // a porosity typed.
     std::optional<double> DaysPerUnit() const;
+    // The unit of the isochrones' ages: years with the site values in use
+    // and a porosity typed, otherwise n L/k.
+    IsochroneUnit ShownIsochroneUnit() const;
     // The typed probe's reading and its dot on the drawn net.
     void ShowTypedProbe();
     // The height from the grid's top that the plot keeps clear.

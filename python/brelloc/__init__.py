@@ -169,33 +169,68 @@ def pictex(hl=0.2, nk=0.5, xmax=3.0, squares=10):
     return _brelloc.pictex(hl, nk, xmax, squares)
 
 
-def svg(hl=0.2, nk=0.5, xmax=3.0, squares=10, size=800, mark_divide=False, annotate=False):
+def _site_texts(site):
+    # (H, L, N, k) or {"H": ..., "L": ..., "N": ..., "k": ...} as four texts.
+    if site is None:
+        return None
+    if isinstance(site, dict):
+        missing = [key for key in ("H", "L", "N", "k") if key not in site]
+        if missing:
+            raise ValueError("site lacks {}: give H, L, N and k".format(", ".join(missing)))
+        site = (site["H"], site["L"], site["N"], site["k"])
+    if isinstance(site, str):
+        raise TypeError("site must be the four texts (H, L, N, k), not one text")
+    return [str(value) for value in site]
+
+
+def _porosity(porosity):
+    return None if porosity is None else float(porosity)
+
+
+# The figures and data files below take site values as --H --L --N --k give
+# them: site=("2 m", "20 m", "1 mm/d", "0.5 m/d") (or a dict with the keys H,
+# L, N and k) replaces hl and nk by the site's ratios; with isochrones,
+# porosity (the effective porosity, as --porosity) makes the isochrones' ages
+# round numbers of years.
+
+def svg(hl=0.2, nk=0.5, xmax=3.0, squares=10, size=800, mark_divide=False, annotate=False,
+        isochrones=False, site=None, porosity=None):
     """The SVG figure's text, as ``brelloc-export --svg FILE --size SIZE`` writes it
-    (with --mark-divide and --annotate where asked)."""
-    return _brelloc.svg(hl, nk, xmax, squares, size, mark_divide, annotate)
+    (with --mark-divide, --annotate and --isochrones where asked; with site values
+    and porosity as --H --L --N --k and --porosity give them)."""
+    return _brelloc.svg(hl, nk, xmax, squares, size, mark_divide, annotate, bool(isochrones),
+                        _site_texts(site), _porosity(porosity))
 
 
-def tikz(hl=0.2, nk=0.5, xmax=3.0, squares=10, label=None, caption=None, isochrones=False):
+def tikz(hl=0.2, nk=0.5, xmax=3.0, squares=10, label=None, caption=None, isochrones=False,
+         site=None, porosity=None):
     """The TikZ file's text, as ``brelloc-export --tikz -`` writes it
     (with --label and --caption where given, and with isochrones the lines of
-    equal age and their key, as --isochrones draws them)."""
-    return _brelloc.tikz(hl, nk, xmax, squares, label, caption, bool(isochrones))
+    equal age and their key, as --isochrones draws them; their ages in years
+    with site values and porosity)."""
+    return _brelloc.tikz(hl, nk, xmax, squares, label, caption, bool(isochrones),
+                         _site_texts(site), _porosity(porosity))
 
 
 def lines(hl=0.2, nk=0.5, xmax=3.0, squares=10, format="geojson", mark_divide=False,
-          isochrones=False):
+          isochrones=False, site=None, porosity=None):
     """The net's lines as ``brelloc-export --lines FILE.geojson`` (format="geojson") or
     ``--lines FILE.csv`` (format="csv") writes them (with --mark-divide where asked;
     with isochrones, as --isochrones adds them, the lines of equal age with
-    family "isochrone" and their age in units of n L/k as level)."""
-    return _brelloc.lines_text(hl, nk, xmax, squares, format, mark_divide, bool(isochrones))
+    family "isochrone" and their age in units of n L/k as level, in years with
+    site values and porosity; with site values the coordinates are in metres)."""
+    return _brelloc.lines_text(hl, nk, xmax, squares, format, mark_divide, bool(isochrones),
+                               _site_texts(site), _porosity(porosity))
 
 
-def dxf(hl=0.2, nk=0.5, xmax=3.0, squares=10, mark_divide=False, isochrones=False):
+def dxf(hl=0.2, nk=0.5, xmax=3.0, squares=10, mark_divide=False, isochrones=False,
+        site=None, porosity=None):
     """The DXF drawing's text, as ``brelloc-export --dxf FILE`` writes it
     (with --mark-divide where asked; with isochrones, as --isochrones adds it,
-    the layer ISOCHRONES with the lines of equal age)."""
-    return _brelloc.dxf(hl, nk, xmax, squares, mark_divide, bool(isochrones))
+    the layer ISOCHRONES with the lines of equal age, in years with site values
+    and porosity; with site values in metres)."""
+    return _brelloc.dxf(hl, nk, xmax, squares, mark_divide, bool(isochrones),
+                        _site_texts(site), _porosity(porosity))
 
 def commit_row(row, text):
     """(value, display text) of a grid row's text, read as the window's grid reads it.

@@ -21,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace brelloc {
@@ -163,7 +167,8 @@ TEST(ExporterTravelTimes, CommandLineMistakes)
          "--porosity turns the travel times into days and needs the site values"},
         {{"--porosity", "0.3", "--H", "2m", "--L", "20m", "--N", "1mm/d", "--k", "0.5m/d",
           "--results", "-"},
-         "--porosity gives the travel times in days: give --travel-times as well"},
+         "--porosity gives the travel times in days and the isochrones' ages in years: give "
+         "--travel-times or --isochrones as well"},
         {{"--porosity", "0", "--results", "-"}, "--porosity \"0\": give the effective porosity"},
         {{"--porosity", "1.5", "--results", "-"}, "--porosity \"1.5\""},
         {{"--porosity", "abc", "--results", "-"}, "--porosity \"abc\""},
@@ -324,6 +329,126 @@ TEST(ExporterTravelTimes, IsochronesOnTheFigures)
     };
     EXPECT_GT(blue(with + ".png"), 200);
     EXPECT_EQ(blue(without + ".png"), 0);
+}
+
+// With site values and --porosity the isochrones are round numbers of years:
+// the levels of the data file, the SVG's and the TikZ key's ages, and the age
+// the exporter's own probe gives at points of the lines, in days over 365.25,
+// is each line's level.
+TEST(ExporterTravelTimes, IsochronesInYearsWithSiteValuesAndPorosity)
+{
+    const std::vector<std::string> site = {"--H", "2m", "--L", "20m", "--N", "1mm/d", "--k",
+                                           "0.5m/d"};
+    TempFolder folder;
+    const std::string stem = folder.Path() + "/years";
+    std::vector<std::string> args = site;
+    for (const std::string& arg : std::vector<std::string>{
+             "--porosity", "0.3", "--isochrones", "--svg", stem + ".svg", "--tikz", stem + ".tex",
+             "--lines", stem + ".csv", "--report", stem + ".pdf", "--png", stem + ".png"})
+        args.push_back(arg);
+    const ProgramRun run = Export(folder, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // The data file: "isochrone,LEVEL,LINE,POINT,X,Y" in metres; one point
+    // from the middle of each line.
+    std::istringstream csv(test::ReadWholeFile(stem + ".csv"));
+    std::map<int, std::vector<std::pair<double, std::pair<std::string, std::string>>>> byLine;
+    std::set<double> levels;
+    for (std::string row; std::getline(csv, row);) {
+        if (row.rfind("isochrone,", 0) != 0)
+            continue;
+        std::vector<std::string> cells;
+        std::istringstream fields(row);
+        for (std::string cell; std::getline(fields, cell, ',');)
+            cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 6u) << row;
+        levels.insert(std::stod(cells[1]));
+        byLine[std::stoi(cells[2])].push_back({std::stod(cells[1]), {cells[4], cells[5]}});
+    }
+    ASSERT_FALSE(levels.empty());
+    EXPECT_LE(levels.size(), 12u);
+    for (double level : levels) {
+        const double power = std::pow(10.0, std::floor(std::log10(level) + 1e-9));
+        const double m = level / power;
+        EXPECT_TRUE(std::fabs(m - 1) < 1e-9 || std::fabs(m - 2) < 1e-9 || std::fabs(m - 5) < 1e-9)
+            << level;
+    }
+    // n L/k is 12 days here: the smallest age resolved, 0.06 / (H/L 0.1) =
+    // 0.6 n L/k, is 0.0197 years, and the first round number of years at or
+    // above it 0.02.
+    EXPECT_EQ(*levels.begin(), 0.02);
+
+    std::vector<std::string> probeArgs = site;
+    for (const char* arg : {"--porosity", "0.3", "--travel-times", "--results", "-"})
+        probeArgs.push_back(arg);
+    std::vector<double> expected;
+    for (const auto& [line, points] : byLine) {
+        const auto& middle = points[points.size() / 2];
+        probeArgs.push_back("--probe");
+        probeArgs.push_back(middle.second.first + "m," + middle.second.second + "m");
+        expected.push_back(middle.first);
+    }
+    const ProgramRun probes = Export(folder, probeArgs);
+    ASSERT_EQ(probes.exitCode, 0) << probes.err;
+    const QJsonArray ages = ParseResults(probes.out)["site"].toObject()["probes"].toArray();
+    ASSERT_EQ(ages.size(), qsizetype(expected.size()));
+    int checked = 0;
+    for (qsizetype k = 0; k < ages.size(); ++k) {
+        if (ages[k].isNull())
+            continue; // a point the probe takes for the other side of a boundary
+        const double years = ages[k].toObject()["age_days"].toDouble() / 365.25;
+        EXPECT_NEAR(years, expected[std::size_t(k)], 2e-3 * expected[std::size_t(k)]) << k;
+        ++checked;
+    }
+    EXPECT_GE(checked, int(expected.size()) - 2);
+    EXPECT_GT(checked, 10);
+
+    // The figures' keys name years and list the ages (the lines in the
+    // window among them, beyond it the older ones the figure has).
+    const std::string svg = test::ReadWholeFile(stem + ".svg");
+    const std::size_t title = svg.find(">Age, years:</text>");
+    ASSERT_NE(title, std::string::npos);
+    const std::size_t listStart = svg.find('>', svg.find("<text", title)) + 1;
+    std::istringstream listed(svg.substr(listStart, svg.find("</text>", listStart) - listStart));
+    std::set<double> keyed;
+    for (double age; listed >> age;)
+        keyed.insert(age);
+    EXPECT_LE(keyed.size(), 12u);
+    EXPECT_TRUE(std::includes(keyed.begin(), keyed.end(), levels.begin(), levels.end()));
+    EXPECT_EQ(*keyed.begin(), 0.02);
+    EXPECT_EQ(svg.find("n L/k"), std::string::npos);
+    const std::string tikz = test::ReadWholeFile(stem + ".tex");
+    EXPECT_NE(tikz.find("{Age, years:}"), std::string::npos);
+    EXPECT_EQ(tikz.find("L/k"), std::string::npos);
+    // The report's figure: its legend as pdftotext reads the page.
+    const auto pdfText = [](const std::string& pdf) {
+        QProcess tool;
+        tool.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        return tool.readAllStandardOutput().simplified().toStdString();
+    };
+    std::string keyedText;
+    for (double age : keyed)
+        keyedText += (keyedText.empty() ? "" : " ") + QString::number(age).toStdString();
+    const std::string report = pdfText(stem + ".pdf");
+    EXPECT_NE(report.find("Age, years: " + keyedText), std::string::npos) << report;
+
+    // Without the porosity the same site keeps n L/k.
+    std::vector<std::string> plainArgs = site;
+    for (const std::string& arg :
+         std::vector<std::string>{"--isochrones", "--svg", stem + "-plain.svg", "--report",
+                                  stem + "-plain.pdf", "--png", stem + "-plain.png"})
+        plainArgs.push_back(arg);
+    ASSERT_EQ(Export(folder, plainArgs).exitCode, 0);
+    const std::string plain = test::ReadWholeFile(stem + "-plain.svg");
+    EXPECT_NE(plain.find(">Age, n L/k:</text>"), std::string::npos);
+    EXPECT_EQ(plain.find("years"), std::string::npos);
+    const std::string plainReport = pdfText(stem + "-plain.pdf");
+    EXPECT_NE(plainReport.find("Age, n L/k:"), std::string::npos) << plainReport;
+    EXPECT_EQ(plainReport.find("years"), std::string::npos);
+    // The PNG draws other lines and another legend.
+    EXPECT_NE(QImage(QString::fromStdString(stem + ".png")),
+              QImage(QString::fromStdString(stem + "-plain.png")));
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "FlowProbe.h"
 #include "IsochroneLines.h"
 #include "Isochrones.h"
+#include "SiteResults.h"
 #include "TravelTimes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace brelloc {
 namespace {
@@ -111,6 +113,83 @@ TEST(IsochroneLines, PiecesInTheWindowWithTheirAges)
     }
     EXPECT_STREQ(LineFamilyName(LineFamily::Isochrone), "isochrone");
     EXPECT_TRUE(HasLevel(LineFamily::Isochrone));
+}
+
+// Years only with site values and a porosity in (0, 1]: n L / k in days over
+// the days of a year.
+TEST(IsochroneUnit, YearsFromTheSiteAndThePorosity)
+{
+    const SiteValues site{2.0, 20.0, 0.001, 0.5};
+    EXPECT_DOUBLE_EQ(IsochroneUnitOf(&site, 0.3).yearsPerUnit, 0.3 * 20.0 / 0.5 / 365.25);
+    EXPECT_DOUBLE_EQ(IsochroneUnitOf(&site, 1.0).yearsPerUnit, 20.0 / 0.5 / 365.25);
+    for (const std::optional<double> porosity : {std::optional<double>(), std::optional(0.0),
+                                                 std::optional(-0.2), std::optional(1.5),
+                                                 std::optional<double>(NAN)})
+        EXPECT_FALSE(IsochroneUnitOf(&site, porosity).InYears()) << porosity.value_or(-1);
+    EXPECT_FALSE(IsochroneUnitOf(nullptr, 0.3).InYears());
+    EXPECT_EQ(IsochroneLegendTitle(IsochroneUnitOf(&site, 0.3)), "Age, years:");
+    EXPECT_EQ(IsochroneLegendTitle(IsochroneUnit{}), "Age, n L/k:");
+}
+
+// In years the levels are round numbers of years (1, 2 and 5 times a power
+// of ten, from the smallest age the figure resolves, at most twelve), and
+// every point of a line has the line's age in years.
+TEST(Isochrones, InYearsRoundLevelsAndTheirAges)
+{
+    struct YearsCase {
+        SiteValues site;
+        double porosity;
+    };
+    const YearsCase cases[] = {
+        {{2.0, 20.0, 0.001, 0.5}, 0.3},   // 0.0329 years per n L/k
+        {{0.0, 50.0, 0.0005, 2.0}, 0.15}, // no head difference
+        {{5.0, 10.0, 0.0, 0.1}, 0.25},    // no recharge: the left drain's water alone
+        {{1.0, 100.0, 0.002, 20.0}, 0.05},
+    };
+    for (const YearsCase& c : cases) {
+        GeneralData data = With({0.2, 0.5});
+        data = WithSiteRatios(data, c.site);
+        const IsochroneUnit unit = IsochroneUnitOf(&c.site, c.porosity);
+        ASSERT_TRUE(unit.InYears());
+        const Isochrones isochrones = ComputeIsochrones(data, unit);
+        SCOPED_TRACE(::testing::Message() << "H/L " << data.HL << " N/k " << data.NK << " n "
+                                          << c.porosity);
+        ASSERT_FALSE(isochrones.levels.empty());
+        EXPECT_TRUE(isochrones.unit.InYears());
+        EXPECT_LE(isochrones.levels.size(), std::size_t(kMostIsochroneLevels));
+        // Each level is 1, 2 or 5 times a power of ten years.
+        for (double level : isochrones.levels) {
+            const double power = std::pow(10.0, std::floor(std::log10(level) + 1e-9));
+            const double mantissa = level / power;
+            EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
+                        std::fabs(mantissa - 5) < 1e-9)
+                << level;
+        }
+        // The first is the first round number of years the figure resolves.
+        const double smallestYears = SmallestResolvedAge(data) * unit.yearsPerUnit;
+        EXPECT_GE(isochrones.levels.front(), smallestYears * (1 - 1e-12));
+        EXPECT_EQ(isochrones.levels.front(), IsochroneLevels(smallestYears, INFINITY).front());
+        // Not the levels in n L/k, unless a year happens to be one n L/k.
+        EXPECT_NE(isochrones.levels, ComputeIsochrones(data).levels);
+
+        const FlowProbe probe(data);
+        int checked = 0;
+        for (const IsochroneLine& line : isochrones.lines) {
+            EXPECT_NE(std::find(isochrones.levels.begin(), isochrones.levels.end(), line.level),
+                      isochrones.levels.end());
+            for (std::size_t k = 0; k < line.points.size(); k += 7) {
+                const std::optional<ParameterPoint> at = probe.Invert(line.points[k]);
+                if (!at)
+                    continue;
+                const PointTravelTimes times = TravelTimesAt(data, *at);
+                ASSERT_TRUE(times.age);
+                EXPECT_NEAR(*times.age * unit.yearsPerUnit, line.level, 2e-3 * line.level)
+                    << "at " << line.points[k].x << ", " << line.points[k].y;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 10);
+    }
 }
 
 TEST(Isochrones, NoneOutsideTheValidRangeOrWithoutFlow)

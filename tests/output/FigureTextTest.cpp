@@ -1,16 +1,21 @@
 // The LaTeX figures' label and caption, and the TikZ file against the
 // PicTeX file it matches.
+#include "FigureSvg.h"
 #include "FigureTikZ.h"
 #include "FlowNetLines.h"
 #include "GeneralData.h"
 #include "IsochroneLines.h"
+#include "LinesData.h"
+#include "NumberFormat.h"
 #include "Isochrones.h"
 #include "PicTeXWriter.h"
+#include "SiteResults.h"
 #include "TexFigureText.h"
 #include "TextStream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -166,6 +171,124 @@ TEST(FigureTikZ, IsochronesAddOneBlockAfterTheNet)
     StringTextStream invalidPlain;
     WriteTikZ(invalidPlain, data, TraceFlowNetLines(data), TexFigureText{});
     EXPECT_EQ(invalid.Text(), invalidPlain.Text());
+}
+
+// In years (site values and a porosity) the TikZ key and the SVG legend name
+// years and list the ages the lines carry; the SVG's lines and its data
+// file's levels are those ages.
+TEST(IsochronesInYears, KeysNameYears)
+{
+    const SiteValues site{2.0, 20.0, 0.001, 0.5};
+    GeneralData data;
+    InitDefaults(data);
+    data = WithSiteRatios(data, site);
+    const IsochroneUnit years = IsochroneUnitOf(&site, 0.3);
+    const Isochrones isochrones = ComputeIsochrones(data, years);
+    ASSERT_FALSE(isochrones.levels.empty());
+    std::string listed;
+    for (double level : isochrones.levels)
+        listed += (listed.empty() ? "" : " ") + FormatShortest(level);
+
+    StringTextStream tikz;
+    WriteTikZ(tikz, data, TexFigureText{}, true, years);
+    EXPECT_NE(tikz.Text().find("{Age, years:};\n"), std::string::npos);
+    EXPECT_EQ(tikz.Text().find("L/k"), std::string::npos);
+    StringTextStream ratio;
+    WriteTikZ(ratio, data, TexFigureText{}, true);
+    EXPECT_NE(ratio.Text().find("{Age, $n\\,L/k$:};\n"), std::string::npos);
+    EXPECT_NE(tikz.Text(), ratio.Text());
+
+    FigureSvgOptions options;
+    options.isochrones = true;
+    options.isochroneUnit = years;
+    const std::string svg = FigureSvg(data, options);
+    EXPECT_NE(svg.find(">Age, years:</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">" + listed + "</text>"), std::string::npos) << listed;
+    const FlowNetLines lines = TraceDataLines(data, false, true, years);
+    int ages = 0;
+    for (const NetLine& line : lines.lines) {
+        if (line.family != LineFamily::Isochrone)
+            continue;
+        EXPECT_NE(std::find(isochrones.levels.begin(), isochrones.levels.end(), line.level),
+                  isochrones.levels.end());
+        ++ages;
+    }
+    EXPECT_GT(ages, 5);
+}
+
+// The text elements of the SVG's group "isochrones": (x, y) of each.
+std::vector<std::pair<double, double>> TextPositions(const std::string& svg, std::size_t from,
+                                                     std::size_t to)
+{
+    std::vector<std::pair<double, double>> at;
+    for (std::size_t k = svg.find("<text", from); k < to; k = svg.find("<text", k + 1)) {
+        const std::size_t x = svg.find(" x=\"", k) + 4;
+        const std::size_t y = svg.find(" y=\"", k) + 4;
+        at.push_back({std::stod(svg.substr(x)), std::stod(svg.substr(y))});
+    }
+    return at;
+}
+
+// On the annotated figure the legend of the ages lies inside the frame, below
+// the title line and left of the y axis, its rows apart.
+TEST(IsochronesInYears, AnnotatedLegendInsideTheFrame)
+{
+    struct Case {
+        double hl, nk, xmax;
+        int size;
+    };
+    for (const Case& c : {Case{0.2, 0.5, 3.0, 800}, Case{0.8, 0.3, 1.0, 500},
+                          Case{0.2, 0.5, 3.0, 300}}) {
+        GeneralData data;
+        InitDefaults(data);
+        data.HL = c.hl;
+        data.NK = c.nk;
+        data.XmaxL = c.xmax;
+        UpdateDerived(data);
+        FigureSvgOptions options;
+        options.size = c.size;
+        options.isochrones = true;
+        options.annotate = true;
+        const std::string svg = FigureSvg(data, options);
+        SCOPED_TRACE(c.size);
+        const double scale = c.size * 0.4 / c.xmax;
+        const double frameTop = c.size / 2.0 - scale * c.xmax;
+        const double frameLeft = c.size / 2.0 - scale * c.xmax;
+        const std::size_t title = svg.find("class=\"title\"");
+        ASSERT_NE(title, std::string::npos);
+        const double titleY = std::stod(svg.substr(svg.find(" y=\"", title) + 4));
+        const std::size_t group = svg.find("<g id=\"isochrones\"");
+        ASSERT_NE(group, std::string::npos);
+        const auto texts = TextPositions(svg, group, svg.find("</g>\n</g>", group));
+        ASSERT_GE(texts.size(), 2u);
+        double lastY = titleY;
+        for (const auto& [x, y] : texts) {
+            EXPECT_GT(x, frameLeft);
+            EXPECT_GT(y, frameTop);
+            EXPECT_GT(y, lastY + 8.0); // a row of 8 pt text apart from the one above
+            lastY = y;
+        }
+        // Each row of ages ends left of the y axis (at half an em a character).
+        for (std::size_t k = svg.find("<text", group); k < svg.find("</g>\n</g>", group);
+             k = svg.find("<text", k + 1)) {
+            const std::size_t open = svg.find('>', k) + 1;
+            const std::string row = svg.substr(open, svg.find("</text>", open) - open);
+            const double x = std::stod(svg.substr(svg.find(" x=\"", k) + 4));
+            EXPECT_LT(x + 0.55 * (8.0 * 96 / 72) * row.size(), c.size / 2.0) << row;
+        }
+    }
+    // Without annotate the legend stays in the square's corner, as before.
+    GeneralData data;
+    InitDefaults(data);
+    UpdateDerived(data);
+    FigureSvgOptions options;
+    options.isochrones = true;
+    const std::string svg = FigureSvg(data, options);
+    const std::size_t group = svg.find("<g id=\"isochrones\"");
+    const auto texts = TextPositions(svg, group, svg.find("</g>\n</g>", group));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].first, 9.0);
+    EXPECT_LT(texts[0].second, 0.1 * 800);
 }
 
 } // namespace

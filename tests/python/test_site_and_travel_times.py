@@ -157,3 +157,78 @@ def test_probe_travel_times_keep_the_shape_of_the_points():
     for key in ("age", "time_to_drain", "source", "drain"):
         assert found[key].shape == (2, 3)
     assert "age" not in brelloc.probe(0.2, 0.5, xs, ys)
+
+
+# --- isochrones in years
+# The figures and data files of a site: with a porosity the isochrones are at
+# round numbers of years, as --porosity gives them; without one in n L/k.
+# (function, its keywords, the exporter's output option and file name, its further options).
+SITE_FIGURE_CASES = [
+    ("svg", {"isochrones": True, "annotate": True, "size": 500}, "--svg", "net.svg",
+     ["--isochrones", "--annotate", "--size", "500"]),
+    ("tikz", {"isochrones": True}, "--tikz", "-", ["--isochrones"]),
+    ("lines", {"format": "csv", "isochrones": True}, "--lines", "net.csv", ["--isochrones"]),
+    ("lines", {"format": "geojson", "isochrones": True, "mark_divide": True}, "--lines",
+     "net.geojson", ["--isochrones", "--mark-divide"]),
+    ("dxf", {"isochrones": True}, "--dxf", "net.dxf", ["--isochrones"]),
+]
+# What shows that a figure's key is in years or in n L/k (the data files
+# name no unit: their levels are compared with the exporter's).
+YEARS_MARKS = {"svg": (">Age, years:<", ">Age, n L/k:<"),
+               "tikz": ("{Age, years:}", "{Age, $n\\,L/k$:}")}
+
+
+@pytest.mark.parametrize("site", SITES[:2], ids=lambda s: "-".join(s).replace(" ", ""))
+@pytest.mark.parametrize("porosity", [0.3, None])
+@pytest.mark.parametrize("function,keywords,option,name,extra", SITE_FIGURE_CASES,
+                         ids=lambda case: case if isinstance(case, str) else None)
+def test_site_figures_are_the_exporters_bytes(exporter, tmp_path, site, porosity, function,
+                                              keywords, option, name, extra):
+    options = []
+    for flag, text in zip(("--H", "--L", "--N", "--k"), site):
+        options += [flag, text]
+    if porosity is not None:
+        options += ["--porosity", repr(porosity)]
+    if name == "-":
+        expected = exporter(*options, option, "-", *extra).encode("utf-8")
+    else:
+        path = tmp_path / name
+        exporter(*options, option, str(path), *extra)
+        expected = path.read_bytes()
+    got = getattr(brelloc, function)(site=site, porosity=porosity, **keywords)
+    assert got.encode("utf-8") == expected
+    if function in YEARS_MARKS:
+        years, ratio = YEARS_MARKS[function]
+        assert (years in got) == (porosity is not None)
+        assert (ratio in got) == (porosity is None)
+    # The same site as a dict.
+    named = dict(zip(("H", "L", "N", "k"), site))
+    assert getattr(brelloc, function)(site=named, porosity=porosity, **keywords) == got
+
+
+def test_site_figures_in_years_differ_from_those_in_ratio_units():
+    site = SITES[0]
+    in_years = brelloc.lines(site=site, porosity=0.3, format="csv", isochrones=True)
+    in_ratio = brelloc.lines(site=site, format="csv", isochrones=True)
+    levels = lambda text: {row.split(",")[1] for row in text.splitlines()
+                           if row.startswith("isochrone,")}
+    assert levels(in_years) and levels(in_ratio)
+    assert levels(in_years) != levels(in_ratio)
+    # 0.3 * 20 m / 0.5 m/d is 12 days a unit: 0.02 years is the first age drawn.
+    assert min(levels(in_years), key=float) == "0.02"
+
+
+@pytest.mark.parametrize("keywords, message", [
+    ({"porosity": 0.3, "isochrones": True}, "needs the site values"),
+    ({"site": SITES[0], "porosity": 0.3}, "give isochrones=True as well"),
+    ({"site": SITES[0], "porosity": 0.0, "isochrones": True}, "above 0 and at most 1"),
+    ({"site": SITES[0], "porosity": 1.5, "isochrones": True}, "above 0 and at most 1"),
+    ({"site": ("2 m", "20 m", "1 mm/d"), "isochrones": True}, r"\(H, L, N, k\)"),
+    ({"site": ("2 m", "20 parsecs", "1 mm/d", "0.5 m/d"), "isochrones": True}, "L"),
+    ({"site": {"H": "2 m", "L": "20 m", "N": "1 mm/d"}, "isochrones": True}, "lacks k"),
+])
+@pytest.mark.parametrize("function", ["svg", "tikz", "lines", "dxf"])
+def test_site_figure_mistakes_raise_value_error(function, keywords, message):
+    with pytest.raises(ValueError, match=message):
+        getattr(brelloc, function)(**keywords)
+# --- end of isochrones in years

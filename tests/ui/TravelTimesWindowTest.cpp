@@ -1,7 +1,10 @@
 // The window's travel times: the "Travel times" box beside "Mark the divide",
 // the isochrones Calculate draws with it, and the probe's ages, driven as a
 // user drives them.
+#include "FigureMenu.h"
 #include "FlowProbe.h"
+#include "IsochroneOverlay.h"
+#include "PainterCanvas.h"
 #include "ResultTexts.h"
 #include "ResultsBlock.h"
 #include "ScreenPlot.h"
@@ -14,9 +17,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,6 +43,7 @@ private slots:
     void probeAddsAgeAndTimeToDrain();
     void readingTexts();
     void siteTimesInDaysAndYears();
+    void siteIsochronesInYears();
 
 private:
     void ShowTravelTimesPage();
@@ -315,6 +322,69 @@ void TravelTimesWindowTest::siteTimesInDaysAndYears()
         QCOMPARE(days->Cell(1, row), QString());
     QVERIFY2(form->Site->ProbeReading->text().endsWith(QStringLiteral("n L/k")),
              qPrintable(form->Site->ProbeReading->text()));
+}
+
+// With the Site block in use and a porosity, Calculate draws the isochrones
+// at round numbers of years with the legend "Age, years:": the shown plot is
+// the net drawn with the lines in years, not in n L/k; without the porosity
+// it is the one in n L/k again.
+void TravelTimesWindowTest::siteIsochronesInYears()
+{
+    form->SiteCheck->setChecked(true);
+    const char* site[4] = {"2m", "20m", "1mm/d", "0.5m/d"};
+    for (int i = 0; i < 4; ++i)
+        TypeInto(form->Site->Values[i], QString::fromLatin1(site[i]));
+    ShowTravelTimesPage();
+    form->Results->TravelTimes->setChecked(true);
+    TypeInto(form->Results->Porosity, QStringLiteral("0.3"));
+    QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+    const QImage shown = form->ShownPlot().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.devicePixelRatio(), 1.0); // offscreen: the window's pixels
+
+    const SiteValues values{2.0, 20.0, 0.001, 0.5};
+    const IsochroneUnit years = IsochroneUnitOf(&values, 0.3);
+    QVERIFY(years.InYears());
+    const Isochrones inYears = ComputeIsochrones(form->Data(), years);
+    QVERIFY(!inYears.levels.empty());
+    QCOMPARE(inYears.levels.front(), 0.02); // 0.3 * 20 m / 0.5 m/d is 12 days a unit
+    const auto drawn = [&](IsochroneUnit unit) {
+        const int side = shown.width();
+        QImage image(side, side, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setFont(form->font());
+        PainterCanvas canvas(painter);
+        DrawScreenPlot(canvas, form->Data(), side);
+        DrawIsochrones(canvas, form->Data(), ScreenFigureLayout(side), unit);
+        return image;
+    };
+    const QImage ratioLegend = drawn(IsochroneUnit{});
+    QVERIFY(shown == drawn(years));
+    QVERIFY(shown != ratioLegend);
+
+    // "Save figure as" gives the same ages and key in its SVG and TikZ files.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto saved = [&](const QString& name, FigureFormat format) {
+        const QString path = folder.filePath(name);
+        form->Figure->SetChooser([&](QWidget*, int) {
+            return std::optional<FigureTarget>(FigureTarget{path, format, 300});
+        });
+        form->Figure->SaveFigureAs();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray svg = saved(QStringLiteral("years.svg"), FigureFormat::Svg);
+    QVERIFY2(svg.contains(">Age, years:</text>"), svg.constData());
+    QVERIFY(!svg.contains("n L/k"));
+    QVERIFY(svg.contains("data-level=\"0.02\""));
+    const QByteArray tikz = saved(QStringLiteral("years.tex"), FigureFormat::TikZ);
+    QVERIFY2(tikz.contains("{Age, years:}"), tikz.constData());
+
+    // A porosity out of range: back to n L/k at the next Calculate.
+    TypeInto(form->Results->Porosity, QStringLiteral("1.5"));
+    QTest::mouseClick(form->SpeedButtonCalc, Qt::LeftButton);
+    QVERIFY(form->ShownPlot().convertToFormat(QImage::Format_RGB32) == ratioLegend);
 }
 
 QTEST_MAIN(TravelTimesWindowTest)

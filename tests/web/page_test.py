@@ -913,6 +913,17 @@ class SiteTimesTest(PageTest):
                          % (source, whole["probes"][0]["drain"]))
         self.click("SpeedButtonCalc")
         svg = self.driver.find_element(By.CSS_SELECTOR, "#Plot svg")
+        # The isochrones at round numbers of years, their legend the exporter's.
+        legend = [text.text for text in svg.find_elements(By.CSS_SELECTOR, "g#isochrones text")]
+        native_svg_text = subprocess.run([EXPORTER, *SITE_ARGS, "--isochrones", "--porosity", "0.25",
+                                          "--svg", "/dev/stdout"],
+                                         check=True, capture_output=True).stdout.decode()
+        native_legend = re.findall(r'<text [^>]*>([^<]*)</text>',
+                                   native_svg_text[native_svg_text.index('<g id="isochrones"'):])
+        self.assertEqual(legend[0], "Age, years:")
+        self.assertEqual(legend, native_legend)
+        self.click("SpeedButtonTikz")
+        self.assertIn("{Age, years:}", self.downloaded("Brelloc-tikz.tex").decode())
         side = svg.size["width"]
         pointer = self.by_id("Probe")
         ActionChains(self.driver).move_to_element_with_offset(svg, side // 20, side // 8).perform()

@@ -54,6 +54,13 @@ std::optional<double> DaysPerUnit()
     return DaysPerTimeUnit(*site, *porosity);
 }
 
+// The isochrones' ages in years with site values and a porosity, as the
+// exporter's --porosity and the window give them; else in n L / k.
+IsochroneUnit ShownIsochroneUnit()
+{
+    return IsochroneUnitOf(site ? &*site : nullptr, porosity);
+}
+
 // Texts handed to JavaScript stay alive until the next call that returns one.
 std::string text;
 
@@ -198,6 +205,7 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, in
     options.markDivide = markDivide != 0;
     options.annotate = annotate != 0;
     options.isochrones = isochrones != 0;
+    options.isochroneUnit = ShownIsochroneUnit();
     // With site values the annotation is in metres, as the exporter's.
     options.site = site;
     if (background < 0) {
@@ -212,11 +220,11 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_figure_svg(int size, int markDivide, in
 }
 
 // The TikZ figure of the committed values, as the exporter writes it (with
-// isochrones as its --isochrones).
+// isochrones as its --isochrones, in years with site values and a porosity).
 EMSCRIPTEN_KEEPALIVE const char* brelloc_tikz(int isochrones)
 {
     StringTextStream out;
-    WriteTikZ(out, data, TexFigureText{}, isochrones != 0);
+    WriteTikZ(out, data, TexFigureText{}, isochrones != 0, ShownIsochroneUnit());
     return Handed(out.Text());
 }
 
@@ -366,11 +374,11 @@ EMSCRIPTEN_KEEPALIVE const char* brelloc_travel_times_report_lines()
 
 // The isochrones of the committed values: records of the level, the number
 // of points n and n x, y pairs, one line after the other, then the levels
-// drawn; returns the number of doubles (brelloc_isochrones_data points at
-// them).
+// drawn (ages in years with site values and a porosity); returns the number
+// of doubles (brelloc_isochrones_data points at them).
 EMSCRIPTEN_KEEPALIVE int brelloc_isochrones()
 {
-    const Isochrones isochrones = ComputeIsochrones(data);
+    const Isochrones isochrones = ComputeIsochrones(data, ShownIsochroneUnit());
     isochroneData.clear();
     isochroneData.push_back(double(isochrones.lines.size()));
     for (const IsochroneLine& line : isochrones.lines) {
