@@ -1,5 +1,6 @@
-// Joining the segments into lines against the trace it follows: the joined
-// trace should cost at most twice the trace alone.
+// Joining the segments into lines against the trace it follows: the joining
+// should cost no more than the trace, that is, the joined trace at most twice
+// the trace alone.
 #include "CountingSink.h"
 #include "FlowNetTracer.h"
 #include "GeneralData.h"

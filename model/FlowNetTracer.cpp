@@ -183,15 +183,17 @@ void TraceFamilyFromGrid(const GeneralData& data, const FieldTables& t, const Gr
             // Values that are not finite, or levels that cannot be bounded:
             // every level of every cell, one by one.
             for (int j = 0; j < cells; ++j) {
-                if (beyond[j] == 0)
+                if (beyond[j] == 0) {
+                    sink.BeginCell(i, j);
                     TraceCellAllLevels(data, sink, CellAt(pair, j), levels);
+                }
             }
             continue;
         }
         const int count = CellsToTrace(levels, columns.low[left], columns.high[left],
                                        columns.low[right], columns.high[right], beyond, cells,
                                        first, last, rows);
-        EmitMetCellSegments(data, levels, pair, MetCells{rows, count, first, last},
+        EmitMetCellSegments(data, levels, pair, MetCells{rows, count, first, last, i},
                             levels.repeat, sink);
     }
 }
@@ -244,6 +246,7 @@ void TraceFamilyDirect(const GeneralData& data, PlotSink& sink, Family family)
                 finite &= std::isfinite(cell.f[m]);
             }
             if (levels.mode == LevelMode::Scan || !finite) {
+                sink.BeginCell(i, j);
                 TraceCellAllLevels(data, sink, cell, levels);
                 continue;
             }
@@ -259,6 +262,7 @@ void TraceFamilyDirect(const GeneralData& data, PlotSink& sink, Family family)
             if (CellsToTrace(levels, lowLeft, highLeft, lowRight, highRight, &inWindow, 1, &first,
                              &last, row) == 0)
                 continue;
+            sink.BeginCell(i, j);
             if (levels.mode == LevelMode::Zero)
                 TraceCellAllLevels(data, sink, cell, levels);
             else

@@ -10,6 +10,7 @@ void EmitMetCellSegmentsPlain(const GeneralData& data, const ContourLevels& leve
         const int j = cells.rows[c];
         const Cell cell = CellAt(pair, j);
         const int last = cells.last[j];
+        sink.BeginCell(cells.column, j);
         for (int n = cells.first[j]; n <= last; ++n) {
             ModelPoint p, q;
             const double level = Level(levels, n);

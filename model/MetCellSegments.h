@@ -38,10 +38,11 @@ struct MetCells {
     int count;
     const std::int32_t* first;
     const std::int32_t* last;
+    int column; // of the pair's cells, as the sink's BeginCell takes it
 };
 
-// Emits the segments of the met cells, cell after cell, each cell's levels
-// in increasing order, every segment `repeat` times (once per level where all
+// Emits the segments of the met cells, cell after cell (announced to the
+// sink by BeginCell), each cell's levels in increasing order, every segment `repeat` times (once per level where all
 // levels are 0): exactly the segments of the contouring's exact tests. The
 // cells' field values must all be finite.
 void EmitMetCellSegments(const GeneralData& data, const ContourLevels& levels,

@@ -78,11 +78,16 @@ constexpr int kPending = 64;
 // Out of line, both of them, so that the loop that forms the segments keeps
 // its values in registers.
 [[gnu::noinline]] void EmitPending(const double (*ends)[4], const bool* keep,
-                                  const std::int32_t* numbers, int count, double step,
+                                  const std::int32_t* numbers, const std::uint8_t* rows,
+                                  int count, double step, int column, int& announced,
                                   PlotSink& sink)
 {
     for (int k = 0; k < count; ++k) {
         if (keep[k]) {
+            if (rows[k] != announced) {
+                announced = rows[k];
+                sink.BeginCell(column, announced);
+            }
             sink.BeginLevel(numbers[k], static_cast<double>(numbers[k]) * step);
             sink.Segment({ends[k][0], ends[k][1]}, {ends[k][2], ends[k][3]});
         }
@@ -129,6 +134,8 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
     alignas(32) double ends[kPending][4];
     bool keep[kPending];
     std::int32_t numbers[kPending]; // each place's level number
+    std::uint8_t rowOf[kPending];   // and its cell's row
+    int announced = -1;             // the row last told the sink
     double* end = ends[0];
     bool* kept = keep;
     for (int c = 0; c < cells.count; ++c) {
@@ -142,6 +149,7 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
             const double level = static_cast<double>(n) * step; // as Level() forms it
             const __m256d l = _mm256_set1_pd(level);
             numbers[kept - keep] = n;
+            rowOf[kept - keep] = static_cast<std::uint8_t>(j);
             const int below = _mm256_movemask_pd(_mm256_cmp_pd(f, l, _CMP_LT_OQ));
             const int on = _mm256_movemask_pd(_mm256_cmp_pd(f, l, _CMP_EQ_OQ));
             if (__builtin_expect(on != 0, 0)) {
@@ -169,13 +177,15 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
             }
             end += 4;
             if (__builtin_expect(++kept == keep + kPending, 0)) {
-                EmitPending(ends, keep, numbers, kPending, step, sink);
+                EmitPending(ends, keep, numbers, rowOf, kPending, step, cells.column, announced,
+                            sink);
                 end = ends[0];
                 kept = keep;
             }
         } while (++n <= last);
     }
-    EmitPending(ends, keep, numbers, static_cast<int>(kept - keep), step, sink);
+    EmitPending(ends, keep, numbers, rowOf, static_cast<int>(kept - keep), step, cells.column,
+                announced, sink);
 }
 
 } // namespace brelloc

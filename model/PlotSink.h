@@ -39,6 +39,15 @@ public:
         (void)n;
         (void)level;
     }
+    // The grid cell of the next segments: column i (between the grid's
+    // columns i and i + 1) and row j. A family's cells come column after
+    // column, each column's rows in increasing order; called before the
+    // segments of a cell, and possibly for cells that have none.
+    virtual void BeginCell(int column, int row)
+    {
+        (void)column;
+        (void)row;
+    }
 };
 
 } // namespace brelloc

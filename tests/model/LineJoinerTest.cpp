@@ -188,6 +188,40 @@ TEST_P(LineJoinerTrace, HoldsEverySegmentOnceJoinedWhereEndsMeet)
     }
 }
 
+// Passes the trace on without its cells: the joiner then joins the ends by
+// their coordinates alone.
+class WithoutCells : public PlotSink {
+public:
+    explicit WithoutCells(PlotSink& sink) : sink_(sink) {}
+    void BeginCurve(ModelPoint p0) override { sink_.BeginCurve(p0); }
+    void CurvePoint(int k, ModelPoint p) override { sink_.CurvePoint(k, p); }
+    void EndCurve() override { sink_.EndCurve(); }
+    void BeginFamily(Family f) override { sink_.BeginFamily(f); }
+    void BeginLevel(int n, double level) override { sink_.BeginLevel(n, level); }
+    void Segment(ModelPoint p, ModelPoint q) override { sink_.Segment(p, q); }
+
+private:
+    PlotSink& sink_;
+};
+
+// The two ways of finding ends agree: the cells the trace announces hold
+// every end that meets another, and the coordinates find no more.
+TEST_P(LineJoinerTrace, JoinsInCellsAsByCoordinates)
+{
+    const GeneralData data = DataFor(GetParam());
+    LineJoiner inCells(data.XmaxL);
+    FlowNetTracer::Trace(data, inCells);
+    const FlowNetLines& a = inCells.Finish();
+    LineJoiner byCoordinates(data.XmaxL);
+    WithoutCells filter(byCoordinates);
+    FlowNetTracer::Trace(data, filter);
+    const FlowNetLines& b = byCoordinates.Finish();
+    ASSERT_EQ(a.lines.size(), b.lines.size());
+    EXPECT_EQ(a.pieces, b.pieces);
+    for (std::size_t k = 0; k < a.points.size() && k < b.points.size(); ++k)
+        ASSERT_TRUE(Near(a.points[k], b.points[k])) << "point " << k;
+}
+
 const Parameters kSets[] = {
     {"defaults", 0.2, 0.5, 3.0, 10, 100},
     {"worst_case", 0.2, 0.5, 40.0, 20, 100},
@@ -197,6 +231,9 @@ const Parameters kSets[] = {
     {"strong_recharge", 0.5, 0.95, 5.0, 15, 100},
     {"two_squares", 1.0, 0.1, 3.0, 2, 100},
     {"other_grid", 0.2, 0.5, 3.0, 10, 37},
+    {"no_recharge", 0.2, 0.0, 3.0, 10, 100},
+    {"all_but_no_head", 1e-9, 0.5, 3.0, 10, 100},
+    {"beyond_the_valid_range", 0.2, 1.5, 3.0, 10, 100},
 };
 INSTANTIATE_TEST_SUITE_P(Parameters, LineJoinerTrace, ::testing::ValuesIn(kSets),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -291,6 +328,56 @@ TEST(LineJoiner, PairsEveryEndAtANodeWhereFourPiecesMeet)
                                      {Family::Potential, 4, {1, 1}, {0, 2}}});
     ASSERT_EQ(lines.lines.size(), 2u);
     EXPECT_EQ(lines.lines[0].count + lines.lines[1].count, 6u);
+}
+
+// Pieces in the cells the trace would announce, in its order: column after
+// column, rows increasing.
+struct CellPiece {
+    int column, row, n;
+    ModelPoint p, q;
+};
+
+FlowNetLines JoinInCells(const std::vector<CellPiece>& pieces)
+{
+    LineJoiner joiner(3.0);
+    joiner.BeginFamily(Family::Potential);
+    for (const CellPiece& piece : pieces) {
+        joiner.BeginCell(piece.column, piece.row);
+        joiner.BeginLevel(piece.n, piece.n * 0.1);
+        joiner.Segment(piece.p, piece.q);
+    }
+    return joiner.Finish();
+}
+
+TEST(LineJoiner, JoinsInCellsAcrossColumnsRowsAndNodes)
+{
+    const double e = std::ldexp(1.0, -50);
+    // Level 1 climbs from cell (0, 0) to (0, 1), steps right into (1, 1) and
+    // through a node into (2, 2); level 2 runs through (0, 1) and (1, 1) apart.
+    const FlowNetLines lines = JoinInCells({{0, 0, 1, {0.5, 0}, {0.6, 1}},
+                                            {0, 1, 1, {0.6 + e, 1}, {1, 1.5}},
+                                            {0, 1, 2, {0.2, 1}, {0.3, 2}},
+                                            {1, 1, 1, {1, 1.5 - e}, {2, 2}},
+                                            {1, 1, 2, {1.2, 1}, {1.3, 2}},
+                                            {2, 2, 1, {2, 2}, {2.5, 3}}});
+    ASSERT_EQ(lines.lines.size(), 3u);
+    EXPECT_EQ(PointsOf(lines, 0),
+              (std::vector<ModelPoint>{{0.5, 0}, {0.6, 1}, {1, 1.5}, {2, 2}, {2.5, 3}}));
+    EXPECT_EQ(lines.lines[1].count + lines.lines[2].count, 4u);
+}
+
+TEST(LineJoiner, PutsAPieceWithinTheLastBitsBetweenThePiecesItMeets)
+{
+    // The level passes all but exactly through the node (1, 1): the cell
+    // after the two pieces on either side has a piece shorter than the last
+    // bits there, which joins the line between them.
+    const double e = std::ldexp(1.0, -51);
+    const FlowNetLines lines = JoinInCells({{0, 0, 3, {0, 0}, {1, 1}},
+                                            {1, 0, 3, {1, 1}, {2, 0}},
+                                            {1, 1, 3, {1, 1 + e}, {1 + e, 1}}});
+    ASSERT_EQ(lines.lines.size(), 1u);
+    EXPECT_EQ(lines.lines[0].count, 4u);
+    EXPECT_EQ(lines.pieces, (std::vector<std::int32_t>{0, 2, 1, -1}));
 }
 
 TEST(LineJoiner, RestartForgetsTheLastTrace)

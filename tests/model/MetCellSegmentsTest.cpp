@@ -60,7 +60,8 @@ struct Case {
     int count = 0;
 
     ColumnPair Pair() const { return {f[0], xy.data()}; }
-    MetCells Cells() const { return {rows, count, first, last}; }
+    MetCells Cells() const { return {rows, count, first, last, kColumn}; }
+    static constexpr int kColumn = 42;
 };
 
 class CaseMaker {
@@ -135,11 +136,22 @@ private:
     std::mt19937_64 random_;
 };
 
-// Also keeps the level number and value announced before each segment.
+// Also keeps the level number and value announced before each segment, and
+// the cell announced last.
 class LevelRecordingSink : public RecordingSink {
 public:
     void BeginLevel(int n, double level) override { levels.push_back({n, level}); }
+    void BeginCell(int column, int row) override { cell_ = {column, row}; }
+    void Segment(ModelPoint p, ModelPoint q) override
+    {
+        RecordingSink::Segment(p, q);
+        cells.push_back(cell_);
+    }
     std::vector<std::pair<int, double>> levels;
+    std::vector<std::pair<int, int>> cells;
+
+private:
+    std::pair<int, int> cell_{-1, -1};
 };
 
 // What the contouring's exact tests give, level by level.
@@ -152,6 +164,7 @@ LevelRecordingSink Reference(const Case& c)
         for (int n = c.first[j]; n <= c.last[j]; ++n) {
             ModelPoint p, q;
             if (LevelSegment(c.data, cell, Level(c.levels, n), p, q)) {
+                sink.BeginCell(Case::kColumn, j);
                 sink.BeginLevel(n, Level(c.levels, n));
                 sink.Segment(p, q);
             }
@@ -176,6 +189,8 @@ void ExpectSameAsReference(Emit emit, const char* name)
         ASSERT_EQ(expected.calls.size(), actual.calls.size()) << name << ", case " << n;
         // Each segment's level announced before it, number and value.
         ASSERT_EQ(expected.levels, actual.levels) << name << ", case " << n;
+        // And its cell.
+        ASSERT_EQ(expected.cells, actual.cells) << name << ", case " << n;
         for (std::size_t k = 0; k < expected.calls.size(); ++k) {
             ASSERT_TRUE(SameBits(expected.calls[k], actual.calls[k]))
                 << name << ", case " << n << ", segment " << k
