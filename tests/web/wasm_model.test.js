@@ -373,13 +373,35 @@ test('site values in the browser edition', async (t) => {
         }
       });
 
-      // The report's block, in units of n L/k as the exporter's report has it.
+      // The report's block as the exporter's report has it: in units of
+      // n L/k, then in days and years.
       const three = (value) => value.toFixed(3);
-      assert.deepStrictEqual(model.travelTimesReportLines(), ['left', 'right'].map((drain) => {
+      const lines = model.travelTimesReportLines();
+      assert.strictEqual(lines.length, 4, what);
+      assert.deepStrictEqual(lines.slice(0, 2), ['left', 'right'].map((drain) => {
         const d = native[`travel_time_to_${drain}_drain`];
         const name = drain === 'left' ? 'Left drain median, mean: ' : 'Right drain median, mean: ';
         return name + (d === null ? 'none' : `${three(d.p50)}, ${d.mean === null ? 'infinite' : three(d.mean)} n L/k`);
       }), what);
+      ['left', 'right'].forEach((drain, k) => {
+        const days = native.site[`travel_time_to_${drain}_drain_days`];
+        const line = lines[2 + k], name = k === 0 ? 'Left drain' : 'Right drain';
+        if (days === null) {
+          assert.strictEqual(line, `${name} none`, what);
+          return;
+        }
+        const match = line.match(new RegExp(`^${name} median (\\S+) d \\((\\S+) yr\\), ` +
+                                            'mean (infinite|(\\S+) d \\((\\S+) yr\\))$'));
+        assert.ok(match, `${what}: ${line}`);
+        assertFourDigits(match[1], days.p50, `${what} ${line}`);
+        assertFourDigits(match[2], days.p50 / 365.25, `${what} ${line}`);
+        if (days.mean === null) {
+          assert.strictEqual(match[3], 'infinite', what);
+        } else {
+          assertFourDigits(match[4], days.mean, `${what} ${line}`);
+          assertFourDigits(match[5], days.mean / 365.25, `${what} ${line}`);
+        }
+      });
 
       // The probe's age and time to drain in days and years.
       points.forEach(([x, y], k) => {
