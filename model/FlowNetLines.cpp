@@ -26,10 +26,12 @@ bool HasLevel(LineFamily family)
            family == LineFamily::Isochrone;
 }
 
-void AppendDividingStreamLine(const GeneralData& data, FlowNetLines& lines)
+void AppendInWindow(const GeneralData& data, const std::vector<ModelPoint>& points,
+                    LineFamily family, double level, FlowNetLines& lines)
 {
     NetLine piece;
-    piece.family = LineFamily::DividingStreamLine;
+    piece.family = family;
+    piece.level = level;
     const auto close = [&] {
         if (piece.count >= 2) {
             lines.lines.push_back(piece);
@@ -38,12 +40,12 @@ void AppendDividingStreamLine(const GeneralData& data, FlowNetLines& lines)
             lines.pieces.resize(piece.first);
         }
         piece.count = 0;
+        piece.first = lines.points.size();
     };
     piece.first = lines.points.size();
-    for (const ModelPoint& p : DividingStreamLine(data)) {
+    for (const ModelPoint& p : points) {
         if (!WindowTest(data, p)) {
             close();
-            piece.first = lines.points.size();
             continue;
         }
         lines.points.push_back(p);
@@ -51,6 +53,11 @@ void AppendDividingStreamLine(const GeneralData& data, FlowNetLines& lines)
         ++piece.count;
     }
     close();
+}
+
+void AppendDividingStreamLine(const GeneralData& data, FlowNetLines& lines)
+{
+    AppendInWindow(data, DividingStreamLine(data), LineFamily::DividingStreamLine, 0.0, lines);
 }
 
 FlowNetLines TraceFlowNetLines(const GeneralData& data, bool markDivide)

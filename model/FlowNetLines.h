@@ -49,8 +49,13 @@ struct FlowNetLines {
 // markDivide.
 FlowNetLines TraceFlowNetLines(const GeneralData& data, bool markDivide = false);
 
-// The dividing stream line's pieces in the window (its points that pass the
-// window test, split where one fails), appended to lines.
+// The pieces of a curve in the window (its points that pass the window test,
+// split where one fails; pieces of fewer than two points left out), appended
+// to lines as lines of the family and level.
+void AppendInWindow(const GeneralData& data, const std::vector<ModelPoint>& points,
+                    LineFamily family, double level, FlowNetLines& lines);
+
+// The dividing stream line's pieces in the window, appended to lines.
 void AppendDividingStreamLine(const GeneralData& data, FlowNetLines& lines);
 
 } // namespace brelloc

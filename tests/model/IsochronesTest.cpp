@@ -28,8 +28,33 @@ TEST(IsochroneLevels, OneTwoFiveFromTheSmallestResolvedAtMostTwelve)
     EXPECT_DOUBLE_EQ(SmallestResolvedAge(With({0.3, 0.0})), 0.06 / 0.3);
 }
 
-// Every point of a line has the line's age, as the point's own travel times
-// give it (to drawing accuracy).
+// Every seventh point of each line has the line's age (in its unit, years
+// per n L/k yearsPerUnit), as the point's own travel times give it (to
+// drawing accuracy); returns how many points were checked.
+int ExpectAgesOnTheirLevels(const GeneralData& data, const Isochrones& isochrones,
+                            double yearsPerUnit)
+{
+    const FlowProbe probe(data);
+    int checked = 0;
+    for (const IsochroneLine& line : isochrones.lines) {
+        EXPECT_NE(std::find(isochrones.levels.begin(), isochrones.levels.end(), line.level),
+                  isochrones.levels.end());
+        for (std::size_t k = 0; k < line.points.size(); k += 7) {
+            const std::optional<ParameterPoint> at = probe.Invert(line.points[k]);
+            if (!at)
+                continue; // a point the probe takes for the boundary's other side
+            const PointTravelTimes times = TravelTimesAt(data, *at);
+            EXPECT_TRUE(times.age);
+            if (!times.age)
+                continue;
+            EXPECT_NEAR(*times.age * yearsPerUnit, line.level, 2e-3 * line.level)
+                << "at " << line.points[k].x << ", " << line.points[k].y;
+            ++checked;
+        }
+    }
+    return checked;
+}
+
 TEST(Isochrones, PointsHaveTheirLinesAge)
 {
     for (const Case& values : {Case{0.2, 0.5}, Case{0.0, 0.4}, Case{0.3, 0.0}, Case{0.5, 0.3}}) {
@@ -38,23 +63,7 @@ TEST(Isochrones, PointsHaveTheirLinesAge)
         ASSERT_FALSE(isochrones.lines.empty()) << values;
         ASSERT_FALSE(isochrones.levels.empty()) << values;
         EXPECT_LE(isochrones.levels.size(), std::size_t(kMostIsochroneLevels));
-        const FlowProbe probe(data);
-        int checked = 0;
-        for (const IsochroneLine& line : isochrones.lines) {
-            EXPECT_NE(std::find(isochrones.levels.begin(), isochrones.levels.end(), line.level),
-                      isochrones.levels.end());
-            for (std::size_t k = 0; k < line.points.size(); k += 7) {
-                const std::optional<ParameterPoint> at = probe.Invert(line.points[k]);
-                if (!at)
-                    continue; // a point the probe takes for the boundary's other side
-                const PointTravelTimes times = TravelTimesAt(data, *at);
-                ASSERT_TRUE(times.age) << values;
-                EXPECT_NEAR(*times.age, line.level, 2e-3 * line.level)
-                    << values << " at " << line.points[k].x << ", " << line.points[k].y;
-                ++checked;
-            }
-        }
-        EXPECT_GT(checked, 20) << values;
+        EXPECT_GT(ExpectAgesOnTheirLevels(data, isochrones, 1.0), 20) << values;
     }
 }
 
@@ -172,23 +181,7 @@ TEST(Isochrones, InYearsRoundLevelsAndTheirAges)
         // Not the levels in n L/k, unless a year happens to be one n L/k.
         EXPECT_NE(isochrones.levels, ComputeIsochrones(data).levels);
 
-        const FlowProbe probe(data);
-        int checked = 0;
-        for (const IsochroneLine& line : isochrones.lines) {
-            EXPECT_NE(std::find(isochrones.levels.begin(), isochrones.levels.end(), line.level),
-                      isochrones.levels.end());
-            for (std::size_t k = 0; k < line.points.size(); k += 7) {
-                const std::optional<ParameterPoint> at = probe.Invert(line.points[k]);
-                if (!at)
-                    continue;
-                const PointTravelTimes times = TravelTimesAt(data, *at);
-                ASSERT_TRUE(times.age);
-                EXPECT_NEAR(*times.age * unit.yearsPerUnit, line.level, 2e-3 * line.level)
-                    << "at " << line.points[k].x << ", " << line.points[k].y;
-                ++checked;
-            }
-        }
-        EXPECT_GT(checked, 10);
+        EXPECT_GT(ExpectAgesOnTheirLevels(data, isochrones, unit.yearsPerUnit), 10);
     }
 }
 

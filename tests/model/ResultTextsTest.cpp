@@ -159,15 +159,22 @@ TEST(ProbeReadingTest, ValuesOrOutside)
     EXPECT_EQ(ProbeReading({0.5124, 0.9}, std::nullopt), "x/L 0.512  y/L 0.900  outside the flow region");
 }
 
-// The "Travel days" rows: each drain's median and mean times the days per
-// unit, then the same in years of 365.25 days, with four significant digits.
-TEST(TravelDaysRowsTest, DaysThenYearsAndWordsForMissingOnes)
+// The left drain's times with a mean, the right drain's with an infinite one.
+TravelTimes SomeTravelTimes()
 {
     TravelTimes times;
     times.toLeftDrain = TravelTimeDistribution{2.0, 0.1, 0.5, 1.2346, 1.5, 1.9};
     TravelTimeDistribution infiniteMean;
     infiniteMean.p50 = 36.525;
     times.toRightDrain = infiniteMean;
+    return times;
+}
+
+// The "Travel days" rows: each drain's median and mean times the days per
+// unit, then the same in years of 365.25 days, with four significant digits.
+TEST(TravelDaysRowsTest, DaysThenYearsAndWordsForMissingOnes)
+{
+    TravelTimes times = SomeTravelTimes();
     auto rows = TravelDaysRows(times, 10.0);
     const char* const expected[4][3] = {
         {"Left median, mean d", "12.35", "20.00"},
@@ -193,11 +200,7 @@ TEST(TravelDaysRowsTest, DaysThenYearsAndWordsForMissingOnes)
 // each drain's median and mean in days and years after them.
 TEST(TravelTimeReportLinesTest, DaysAndYearsFollowWithAPorosity)
 {
-    TravelTimes times;
-    times.toLeftDrain = TravelTimeDistribution{2.0, 0.1, 0.5, 1.2346, 1.5, 1.9};
-    TravelTimeDistribution infiniteMean;
-    infiniteMean.p50 = 36.525;
-    times.toRightDrain = infiniteMean;
+    TravelTimes times = SomeTravelTimes();
     const std::vector<std::string> plain = TravelTimeReportLines(times);
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_EQ(plain[1], "Right drain median, mean: 36.525, infinite n L/k");
