@@ -1,6 +1,5 @@
 #include "IsochroneLines.h"
 
-
 namespace brelloc {
 
 void AppendIsochrones(const GeneralData& data, const Isochrones& isochrones,
