@@ -91,8 +91,8 @@ std::vector<std::string> TravelTimeDaysLines(const TravelTimes& times, double da
 // The rows of the "Travel days" page (site values and a porosity given):
 // each drain's median and mean in days, then the same in years, values as
 // the site answers write them ("73.46"); kNoneText where a drain takes no
-// recharge, kInfiniteText for an infinite mean. The browser edition shows
-// them below the "Travel times" rows.
+// recharge, kInfiniteText for an infinite mean. The window shows them on its
+// "Travel days" page, the browser edition below the "Travel times" rows.
 constexpr int kTravelDaysRows = 4;
 std::array<ResultRow, kTravelDaysRows> TravelDaysRows(const TravelTimes& times, double daysPerUnit);
 

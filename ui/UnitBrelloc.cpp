@@ -439,10 +439,10 @@ void TFormBrelloc::ShowSitePages(const FlowResults& results)
             {QStringLiteral("Left inner end x, y m"), QStringLiteral("Right inner end x, y m"),
              QStringLiteral("Drains l/s per 100 m"), QStringLiteral("H/L, N/k")});
         SiteDrainsPage->setObjectName(QStringLiteral("SiteDrainsPage"));
-        TravelDaysPage = Results->AddTablePage(
-            QStringLiteral("Travel days"),
-            {QStringLiteral("Left median, mean d"), QStringLiteral("Right median, mean d"),
-             QStringLiteral("Left median, mean yr"), QStringLiteral("Right median, mean yr")});
+        std::vector<QString> dayLabels;
+        for (const ResultRow& row : TravelDaysRows(TravelTimes{}, 1.0))
+            dayLabels.push_back(QString::fromLatin1(row.label));
+        TravelDaysPage = Results->AddTablePage(QStringLiteral("Travel days"), dayLabels);
         TravelDaysPage->setObjectName(QStringLiteral("TravelDaysPage"));
     }
     ShowTravelDays();
@@ -504,19 +504,10 @@ void TFormBrelloc::ShowTravelDays()
             TravelDaysPage->SetValues(row, QString(), QString());
         return;
     }
-    const TravelTimes times = ComputeTravelTimes(data_);
-    const auto show = [&](int row, const std::optional<TravelTimeDistribution>& d, double unit) {
-        if (!d)
-            TravelDaysPage->SetValues(row, QString::fromLatin1(kNoneText), QString());
-        else
-            TravelDaysPage->SetValues(row, Text(SiteNumber(d->p50 * unit)),
-                                      d->mean ? Text(SiteNumber(*d->mean * unit))
-                                              : QString::fromLatin1(kInfiniteText));
-    };
-    show(0, times.toLeftDrain, *days);
-    show(1, times.toRightDrain, *days);
-    show(2, times.toLeftDrain, *days / kDaysPerYear);
-    show(3, times.toRightDrain, *days / kDaysPerYear);
+    const auto rows = TravelDaysRows(ComputeTravelTimes(data_), *days);
+    for (int row = 0; row < kTravelDaysRows; ++row)
+        TravelDaysPage->SetValues(row, Text(rows[static_cast<std::size_t>(row)].first),
+                                  Text(rows[static_cast<std::size_t>(row)].second));
 }
 
 void TFormBrelloc::ShowTypedProbe()
