@@ -47,19 +47,16 @@ void OpenEndTable::Clear()
 
 std::int32_t OpenEndTable::Quantize(double v, double& fraction) const
 {
-    // Shifted to positive numbers, where truncation is the floor.
-    const double scaled = v * inverseBucket_ + kKeyLimit;
-    if (!(scaled >= 0.0)) {
+    // The product keeps every bit a border needs (a sum with a large offset
+    // would round ends on either side of a border into one bucket).
+    const double scaled = v * inverseBucket_;
+    if (!(std::fabs(scaled) < kKeyLimit)) {
         fraction = 0.5;
-        return -kKeyLimit;
+        return scaled > 0.0 ? kKeyLimit : -kKeyLimit;
     }
-    if (!(scaled < 2.0 * kKeyLimit)) {
-        fraction = 0.5;
-        return kKeyLimit;
-    }
-    const std::int64_t whole = static_cast<std::int64_t>(scaled);
-    fraction = scaled - static_cast<double>(whole);
-    return static_cast<std::int32_t>(whole - kKeyLimit);
+    const double whole = std::floor(scaled);
+    fraction = scaled - whole;
+    return static_cast<std::int32_t>(whole);
 }
 
 std::uint32_t OpenEndTable::TakeInBucket(ModelPoint p, std::int32_t key, std::uint32_t segment,

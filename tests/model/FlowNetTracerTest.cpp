@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -83,6 +84,83 @@ TEST(FlowNetTracer, CallsTheSinkInItsFixedOrder)
     }
     EXPECT_EQ(seen, starts);
     EXPECT_EQ(families, (std::vector<Family>{Family::Potential, Family::Stream}));
+}
+
+// Each segment comes after the announcement of its cell, in its family: both
+// its ends lie in the box of the cell's four corners (the cell's edges are
+// straight between them). On the grid's own path and the direct one (37
+// divisions), with levels bounded, levels scanned (a negative interval) and
+// every level 0 (an interval that underflows).
+class CellRecorder : public PlotSink {
+public:
+    explicit CellRecorder(const GeneralData& data) : data_(data) {}
+    void BeginCurve(ModelPoint) override {}
+    void CurvePoint(int, ModelPoint) override {}
+    void EndCurve() override {}
+    void BeginFamily(Family) override { announced_ = false; }
+    void BeginCell(int column, int row) override
+    {
+        announced_ = true;
+        column_ = column;
+        row_ = row;
+    }
+    void Segment(ModelPoint p, ModelPoint q) override
+    {
+        ++segments;
+        if (!announced_) {
+            ++unannounced;
+            return;
+        }
+        const double d = static_cast<double>(data_.Divisions);
+        double low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
+        for (int a = 0; a < 2; ++a) {
+            for (int b = 0; b < 2; ++b) {
+                const double xi = (column_ + a) / d, eta = (row_ + b) / d;
+                const double corner[2] = {MapX(data_, xi, eta), MapY(data_, xi, eta)};
+                for (int k = 0; k < 2; ++k) {
+                    low[k] = std::min(low[k], corner[k]);
+                    high[k] = std::max(high[k], corner[k]);
+                }
+            }
+        }
+        for (const ModelPoint end : {p, q}) {
+            const double at[2] = {end.x, end.y};
+            for (int k = 0; k < 2; ++k) {
+                const double slack = 1e-9 * std::max(1.0, std::fabs(at[k]));
+                if (at[k] < low[k] - slack || at[k] > high[k] + slack)
+                    ++outside;
+            }
+        }
+    }
+    long segments = 0, unannounced = 0, outside = 0;
+
+private:
+    const GeneralData& data_;
+    bool announced_ = false;
+    int column_ = 0, row_ = 0;
+};
+
+TEST(FlowNetTracer, AnnouncesEachSegmentsCell)
+{
+    const struct {
+        double hl, nk;
+        int divisions;
+    } cases[] = {{0.2, 0.5, 100}, {0.0, 0.5, 100}, {-0.3, 0.2, 100}, {1e-300, 0.5, 100},
+                 {0.2, 0.5, 37}};
+    for (const auto& c : cases) {
+        GeneralData data;
+        InitDefaults(data);
+        data.HL = c.hl;
+        data.NK = c.nk;
+        UpdateDerived(data);
+        data.Divisions = c.divisions;
+        CellRecorder recorder(data);
+        FlowNetTracer::Trace(data, recorder);
+        SCOPED_TRACE(::testing::Message() << "H/L " << c.hl << " N/k " << c.nk << " grid " << c.divisions);
+        EXPECT_GT(recorder.segments, 100);
+        EXPECT_EQ(recorder.unannounced, 0);
+        EXPECT_EQ(recorder.outside, 0);
+    }
 }
 
 TEST(FlowNetTracer, BoundarySamplesWithTheDefaults)
