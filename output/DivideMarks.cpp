@@ -19,24 +19,9 @@ void DrawDivideMarks(Canvas& canvas, const GeneralData& data, const FigureLayout
         return;
     const FlowResults results = ComputeResults(data);
     // The net's own mapping, so a mark lands on the pixel of the line it marks.
-    const CanvasSink map(canvas, layout.OriginX(), layout.OriginY(), layout.Scale(data));
+    CanvasSink map(canvas, layout.OriginX(), layout.OriginY(), layout.Scale(data));
     canvas.SetPenColor(kMarkColor);
-
-    const std::vector<ModelPoint> line = DividingStreamLine(data);
-    bool penDown = false; // the previous point passed the window test
-    for (const ModelPoint& p : line) {
-        if (!WindowTest(data, p)) {
-            penDown = false;
-            continue;
-        }
-        const int x = map.PixelX(p.x);
-        const int y = map.PixelY(p.y);
-        if (penDown)
-            canvas.LineTo(x, y);
-        else
-            canvas.MoveTo(x, y);
-        penDown = true;
-    }
+    map.CurveInWindow(data, DividingStreamLine(data));
 
     const int radius = DivideMarkRadius(layout.side);
     const auto dot = [&](const ModelPoint& p) {

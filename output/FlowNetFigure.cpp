@@ -44,6 +44,22 @@ int CanvasSink::PixelY(double y) const
     return mapping_.PixelY(y);
 }
 
+void CanvasSink::CurveInWindow(const GeneralData& data, const std::vector<ModelPoint>& points)
+{
+    bool penDown = false; // the previous point passed the window test
+    for (const ModelPoint& p : points) {
+        if (!WindowTest(data, p)) {
+            penDown = false;
+            continue;
+        }
+        if (penDown)
+            canvas_.LineTo(PixelX(p.x), PixelY(p.y));
+        else
+            canvas_.MoveTo(PixelX(p.x), PixelY(p.y));
+        penDown = true;
+    }
+}
+
 void CanvasSink::BeginCurve(ModelPoint p0)
 {
     canvas_.MoveTo(PixelX(p0.x), PixelY(p0.y));

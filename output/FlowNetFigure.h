@@ -4,6 +4,8 @@
 #include "GeneralData.h"
 #include "PlotSink.h"
 
+#include <vector>
+
 namespace brelloc {
 
 // The pixel mapping of a figure: a model point goes to the device pixel
@@ -61,6 +63,9 @@ public:
 
     int PixelX(double x) const;
     int PixelY(double y) const;
+    // A curve of the model's own (the dividing stream line, an isochrone):
+    // its points that pass the window test, the pen lifted where one fails.
+    void CurveInWindow(const GeneralData& data, const std::vector<ModelPoint>& points);
 
 private:
     Canvas& canvas_;

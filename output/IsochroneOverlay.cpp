@@ -18,24 +18,10 @@ void DrawIsochrones(Canvas& canvas, const GeneralData& data, const FigureLayout&
 {
     if (layout.side <= 0 || isochrones.lines.empty())
         return;
-    const CanvasSink map(canvas, layout.OriginX(), layout.OriginY(), layout.Scale(data));
+    CanvasSink map(canvas, layout.OriginX(), layout.OriginY(), layout.Scale(data));
     canvas.SetPenColor(kIsochroneColor);
-    for (const IsochroneLine& line : isochrones.lines) {
-        bool penDown = false;
-        for (const ModelPoint& p : line.points) {
-            if (!WindowTest(data, p)) {
-                penDown = false;
-                continue;
-            }
-            const int x = map.PixelX(p.x);
-            const int y = map.PixelY(p.y);
-            if (penDown)
-                canvas.LineTo(x, y);
-            else
-                canvas.MoveTo(x, y);
-            penDown = true;
-        }
-    }
+    for (const IsochroneLine& line : isochrones.lines)
+        map.CurveInWindow(data, line.points);
     // The legend: the levels in one line under a short title, in the
     // square's top left corner, which the window leaves free, with a short
     // stroke of the lines' colour after the title. Drawn after the lines, so
