@@ -30,9 +30,10 @@ inline ModelPoint EdgeCrossing(const Cell& cell, double level, int a)
 
 // The exact tests for one level: corner hits 1 to 4, then crossings of the
 // edges (1, 2), (2, 3), (3, 4), (4, 1), keeping the first two candidates; a
-// segment only if both lie inside the window.
+// segment only if both lie inside the window. `places` tells where on the
+// cell its ends lie.
 inline bool LevelSegment(const GeneralData& data, const Cell& cell, double level, ModelPoint& p,
-                         ModelPoint& q)
+                         ModelPoint& q, SegmentPlaces& places)
 {
     const double* f = cell.f;
     // A cell of constant value on the level (no flow at all: the field is 0
@@ -40,10 +41,13 @@ inline bool LevelSegment(const GeneralData& data, const Cell& cell, double level
     if (f[0] == level && f[1] == level && f[2] == level && f[3] == level)
         return false;
     ModelPoint candidate[2];
+    CellPlace at[2];
     int count = 0;
     for (int m = 0; m < 4 && count < 2; ++m) {
-        if (f[m] == level)
+        if (f[m] == level) {
+            at[count] = static_cast<CellPlace>(static_cast<int>(CellPlace::LowerLeft) + m);
             candidate[count++] = {cell.x[m], cell.y[m]};
+        }
     }
     // Corners 1 and 4 alone on the level: the segment is the left edge.
     if (cell.leftEdgeDrawn && count == 2 && f[0] == level && f[3] == level && f[1] != level &&
@@ -51,13 +55,16 @@ inline bool LevelSegment(const GeneralData& data, const Cell& cell, double level
         return false;
     for (int a = 0; a < 4 && count < 2; ++a) {
         const int b = (a + 1) & 3;
-        if ((f[a] < level && level < f[b]) || (f[a] > level && level > f[b]))
+        if ((f[a] < level && level < f[b]) || (f[a] > level && level > f[b])) {
+            at[count] = static_cast<CellPlace>(a);
             candidate[count++] = EdgeCrossing(cell, level, a);
+        }
     }
     if (count < 2 || !WindowTest(data, candidate[0]) || !WindowTest(data, candidate[1]))
         return false;
     p = candidate[0];
     q = candidate[1];
+    places = {at[0], at[1]};
     return true;
 }
 
@@ -65,11 +72,11 @@ inline bool LevelSegment(const GeneralData& data, const Cell& cell, double level
 // written for speed: which edges a level crosses follows the field, so they
 // are found without branches.
 inline bool FiniteLevelSegment(const GeneralData& data, const Cell& cell, double level,
-                               ModelPoint& p, ModelPoint& q)
+                               ModelPoint& p, ModelPoint& q, SegmentPlaces& places)
 {
     const double* f = cell.f;
     if ((f[0] == level) | (f[1] == level) | (f[2] == level) | (f[3] == level))
-        return LevelSegment(data, cell, level, p, q); // a corner hit: rare
+        return LevelSegment(data, cell, level, p, q, places); // a corner hit: rare
     // With no corner on the level and every value finite, an edge is crossed
     // exactly where one end lies below the level and the other does not.
     const unsigned below = static_cast<unsigned>(f[0] < level) |
@@ -82,12 +89,15 @@ inline bool FiniteLevelSegment(const GeneralData& data, const Cell& cell, double
         return false; // fewer than two crossings
     // The first two crossed edges in edge order: the lowest set bits.
     static constexpr int kLowestBit[16] = {0, 0, 1, 0, 2, 0, 1, 0, 3, 0, 1, 0, 2, 0, 1, 0};
-    const ModelPoint first = EdgeCrossing(cell, level, kLowestBit[crossed]);
-    const ModelPoint second = EdgeCrossing(cell, level, kLowestBit[rest]);
+    const int firstEdge = kLowestBit[crossed];
+    const int secondEdge = kLowestBit[rest];
+    const ModelPoint first = EdgeCrossing(cell, level, firstEdge);
+    const ModelPoint second = EdgeCrossing(cell, level, secondEdge);
     if (!WindowTest(data, first) || !WindowTest(data, second))
         return false;
     p = first;
     q = second;
+    places = {static_cast<CellPlace>(firstEdge), static_cast<CellPlace>(secondEdge)};
     return true;
 }
 

@@ -58,10 +58,11 @@ void TraceLevels(const GeneralData& data, PlotSink& sink, const Cell& cell,
                  const ContourLevels& levels, int from, int to)
 {
     ModelPoint p, q;
+    SegmentPlaces places;
     for (int n = from; n <= to; ++n) {
         const double level = Level(levels, n);
-        if (LevelSegment(data, cell, level, p, q)) {
-            sink.BeginLevel(n, level);
+        if (LevelSegment(data, cell, level, p, q, places)) {
+            sink.BeginLevel(n, level, places);
             sink.Segment(p, q);
         }
     }
@@ -71,10 +72,11 @@ void TraceFiniteLevels(const GeneralData& data, PlotSink& sink, const Cell& cell
                        const ContourLevels& levels, int from, int to)
 {
     ModelPoint p, q;
+    SegmentPlaces places;
     for (int n = from; n <= to; ++n) {
         const double level = Level(levels, n);
-        if (FiniteLevelSegment(data, cell, level, p, q)) {
-            sink.BeginLevel(n, level);
+        if (FiniteLevelSegment(data, cell, level, p, q, places)) {
+            sink.BeginLevel(n, level, places);
             sink.Segment(p, q);
         }
     }
@@ -88,9 +90,10 @@ void TraceCellAllLevels(const GeneralData& data, PlotSink& sink, const Cell& cel
         // Every level is 0 (or -0, which compares and subtracts alike): the
         // level-0 segment repeats once per level.
         ModelPoint p, q;
-        if (LevelSegment(data, cell, 0.0, p, q)) {
+        SegmentPlaces places;
+        if (LevelSegment(data, cell, 0.0, p, q, places)) {
             for (int r = 0; r < levels.repeat; ++r) {
-                sink.BeginLevel(levels.first + r, Level(levels, levels.first + r));
+                sink.BeginLevel(levels.first + r, Level(levels, levels.first + r), places);
                 sink.Segment(p, q);
             }
         }

@@ -16,9 +16,11 @@ void LineJoiner::Restart()
     streamStart_ = kNoStream;
     pieceCount_ = 0;
     otherValues_.clear();
-    inCells_ = false;
-    for (std::vector<LevelColumns>& levels : levels_)
-        std::fill(levels.begin(), levels.end(), LevelColumns{});
+    cellKnown_ = false;
+    placed_ = false;
+    for (std::vector<LevelFront>& levels : levels_)
+        std::fill(levels.begin(), levels.end(), LevelFront{});
+    nodeEnds_.clear();
     open_.Clear();
     shortPieces_.clear();
     lines_.lines.clear();
@@ -61,30 +63,33 @@ void LineJoiner::BeginFamily(Family family)
     if (family == Family::Stream)
         streamStart_ = pieceCount_;
     // The family's cells start anew (its level values stay).
-    inCells_ = false;
-    for (LevelColumns& level : levels_[family == Family::Stream ? 1 : 0]) {
+    cellKnown_ = false;
+    placed_ = false;
+    for (LevelFront& level : levels_[family == Family::Stream ? 1 : 0]) {
         const double value = level.value;
-        level = LevelColumns{};
+        level = LevelFront{};
         level.value = value;
     }
 }
 
-void LineJoiner::BeginLevel(int n, double level)
+void LineJoiner::BeginLevel(int n, double level, SegmentPlaces places)
 {
     levelNumber_ = n;
     level_ = level;
+    places_ = places;
+    placed_ = cellKnown_ && places.p != CellPlace::Unknown && places.q != CellPlace::Unknown;
 }
 
 void LineJoiner::BeginCell(int column, int row)
 {
-    inCells_ = true;
+    cellKnown_ = true;
     column_ = column;
     row_ = row;
 }
 
-LineJoiner::LevelColumns* LineJoiner::GrowLevels(int family, int levelNumber)
+LineJoiner::LevelFront* LineJoiner::GrowLevels(int family, int levelNumber)
 {
-    std::vector<LevelColumns>& levels = levels_[family];
+    std::vector<LevelFront>& levels = levels_[family];
     int& levelBase = levelBase_[family];
     // Room for this level as well, with some to spare; a family's levels
     // span some hundreds. Beyond all reason, its ends are joined by their
@@ -98,7 +103,7 @@ LineJoiner::LevelColumns* LineJoiner::GrowLevels(int family, int levelNumber)
     if (high - low > kMostLevels)
         return nullptr;
     const long long base = std::max<long long>(low - kSpare, INT32_MIN);
-    std::vector<LevelColumns> grown(static_cast<std::size_t>(high + kSpare - base + 1));
+    std::vector<LevelFront> grown(static_cast<std::size_t>(high + kSpare - base + 1));
     std::copy(levels.begin(), levels.end(), grown.begin() + (levelBase - base));
     levels.swap(grown);
     levelBase = static_cast<int>(base);
@@ -120,16 +125,16 @@ void LineJoiner::Segment(ModelPoint p, ModelPoint q)
     piece.partner[1] = -1;
     piece.levelNumber = levelNumber_;
     piece.row = row_;
-    piece.next = -1;
-    LevelColumns* level = LevelOf(family, levelNumber_);
+    piece.nextRight = -1;
+    LevelFront* level = LevelOf(family, levelNumber_);
     if (level == nullptr) {
         otherValues_.emplace_back(segment, level_);
         JoinByCoordinates(segment, KeyOf(segment));
         return;
     }
     level->value = level_;
-    if (inCells_)
-        JoinInCells(segment, p, q, *level);
+    if (placed_)
+        JoinInCells(segment, *level);
     else
         JoinByCoordinates(segment, KeyOf(segment));
 }
@@ -164,118 +169,82 @@ void LineJoiner::Splice(std::uint32_t first, std::uint32_t end)
     Pair(first + 1, other);
 }
 
-std::uint32_t LineJoiner::NearestEnd(const std::uint32_t* segments, int count, ModelPoint p,
-                                     bool joined) const
+void LineJoiner::JoinInCells(std::uint32_t segment, LevelFront& level)
 {
-    std::uint32_t best = OpenEndTable::kNone;
-    double nearest = 0.0;
-    for (int c = 0; c < count; ++c) {
-        for (std::uint32_t other = 2 * segments[c]; other <= 2 * segments[c] + 1; ++other) {
-            const ModelPoint o = EndAt(other);
-            if ((PartnerOf(other) >= 0) != joined || !EndsMeet(o, p))
-                continue;
-            const double distance = EndDistance(o, p);
-            if (best == OpenEndTable::kNone || distance < nearest) {
-                best = other;
-                nearest = distance;
-            }
-        }
+    // The level's first segment in this column: the right edges of the last
+    // column are the left edges of this one.
+    if (level.column != column_) {
+        level.lastAt = level.column == column_ - 1 ? level.rightHead : -1;
+        level.column = column_;
+        level.rightHead = level.rightTail = -1;
+        level.topEnd = -1;
     }
-    return best;
+    JoinOnEdge(2 * segment, places_.p, level);
+    JoinOnEdge(2 * segment + 1, places_.q, level);
 }
 
-void LineJoiner::JoinInCells(std::uint32_t segment, ModelPoint p, ModelPoint q,
-                             LevelColumns& level)
+void LineJoiner::JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& level)
 {
-    // The segments of this level that can share an end with this one and
-    // came before it: in the cell below and the three to the left (an edge
-    // crossed, or a node the level passes through); a cell holds one segment
-    // of a level at most. The others come later and find this one.
-    if (level.column != column_) {
-        level.lastColumn = level.column;
-        level.lastAt = level.head;
-        level.lastAtRow = level.headRow;
-        level.column = column_;
-        level.head = level.tail = -1;
-    }
-    std::uint32_t near[4] = {0, 0, 0, 0};
-    int count = 0;
-    const std::int32_t self = static_cast<std::int32_t>(segment);
-    if (level.tail >= 0 && level.tailRow == row_ - 1)
-        near[count++] = static_cast<std::uint32_t>(level.tail);
-    if (level.lastColumn == column_ - 1 && level.lastAt >= 0) {
-        // The column's rows come in increasing order: the place in the last
-        // column's list only moves on. (Its rows are kept beside it, so that
-        // a level met once in a column looks at no segment but its own.)
-        std::int32_t at = level.lastAt;
-        std::int32_t atRow = level.lastAtRow;
-        const auto moveOn = [&] {
-            at = pieces_[static_cast<std::size_t>(at)].next;
-            atRow = at >= 0 ? pieces_[static_cast<std::size_t>(at)].row : 0;
-        };
-        while (at >= 0 && atRow < row_ - 1)
-            moveOn();
-        level.lastAt = at;
-        level.lastAtRow = atRow;
-        for (; at >= 0 && atRow <= row_ + 1 && count < 4; moveOn())
-            near[count++] = static_cast<std::uint32_t>(at);
-    }
-    if (level.tail >= 0)
-        pieces_[static_cast<std::size_t>(level.tail)].next = self;
-    else {
-        level.head = self;
-        level.headRow = row_;
-    }
-    level.tail = self;
-    level.tailRow = row_;
-    if (count == 0)
-        return;
-
-    // Each end to the nearest free end it meets: both at once, as ends of a
-    // segment lie far apart but where the segment lies within the last bits.
-    const std::uint32_t first = 2 * segment;
-    const double withinP = MeetTolerance(p);
-    const double withinQ = MeetTolerance(q);
-    std::uint32_t bestP = OpenEndTable::kNone, bestQ = OpenEndTable::kNone;
-    double nearestP = std::numeric_limits<double>::infinity();
-    double nearestQ = nearestP;
-    for (int c = 0; c < count; ++c) {
-        const Piece& piece = pieces_[near[c]];
-        for (int k = 0; k < 2; ++k) {
-            if (piece.partner[k] >= 0)
-                continue;
-            const ModelPoint o = piece.end[k];
-            const std::uint32_t other = 2 * near[c] + static_cast<std::uint32_t>(k);
-            const double toP = std::max(std::fabs(o.x - p.x), std::fabs(o.y - p.y));
-            const double toQ = std::max(std::fabs(o.x - q.x), std::fabs(o.y - q.y));
-            if (toP <= withinP && toP < nearestP) {
-                bestP = other;
-                nearestP = toP;
-            }
-            if (toQ <= withinQ && toQ < nearestQ) {
-                bestQ = other;
-                nearestQ = toQ;
-            }
+    // A cell holds one segment of a level at most, and two cells that share
+    // an edge see the same crossings of it: an end on the bottom edge meets
+    // the top end of the level's cell just below, if that came last; one on
+    // the left edge the right end of the cell to the left in the last
+    // column's list. Ends on the right and top edges wait for the cells
+    // still to come.
+    switch (place) {
+    case CellPlace::BottomEdge:
+        if (level.topEnd >= 0 && level.topRow == row_ - 1) {
+            PairIfFree(end, static_cast<std::uint32_t>(level.topEnd));
+            level.topEnd = -1;
         }
-    }
-    if (bestP != OpenEndTable::kNone && bestP == bestQ) {
-        // Both ends nearest to one: the first takes it, the second looks on.
-        Pair(first, bestP);
-        bestQ = NearestEnd(near, count, q, false);
-        bestP = OpenEndTable::kNone;
-    }
-    if (bestP != OpenEndTable::kNone)
-        Pair(first, bestP);
-    if (bestQ != OpenEndTable::kNone)
-        Pair(first + 1, bestQ);
-    if (!EndsMeet(p, q) || PartnerOf(first) >= 0 || PartnerOf(first + 1) >= 0)
         return;
-    // A segment shorter than the last bits (the level passes a grid node all
-    // but exactly) that came after the pieces on either side met: between
-    // them, at the nearest such end.
-    const std::uint32_t joined = NearestEnd(near, count, p, true);
-    if (joined != OpenEndTable::kNone)
-        Splice(first, joined);
+    case CellPlace::TopEdge:
+        level.topEnd = static_cast<std::int32_t>(end);
+        level.topRow = row_;
+        return;
+    case CellPlace::RightEdge:
+        if (level.rightTail >= 0)
+            pieces_[static_cast<std::size_t>(level.rightTail) >> 1].nextRight =
+                static_cast<std::int32_t>(end);
+        else
+            level.rightHead = static_cast<std::int32_t>(end);
+        level.rightTail = static_cast<std::int32_t>(end);
+        return;
+    case CellPlace::LeftEdge: {
+        // The rows come in increasing order: the place in the last column's
+        // list only moves on.
+        std::int32_t at = level.lastAt;
+        while (at >= 0 && pieces_[static_cast<std::size_t>(at) >> 1].row < row_)
+            at = pieces_[static_cast<std::size_t>(at) >> 1].nextRight;
+        if (at >= 0 && pieces_[static_cast<std::size_t>(at) >> 1].row == row_) {
+            PairIfFree(end, static_cast<std::uint32_t>(at));
+            at = pieces_[static_cast<std::size_t>(at) >> 1].nextRight;
+        }
+        level.lastAt = at;
+        return;
+    }
+    default:
+        JoinAtNode(end, place, family_ == Family::Stream ? 1 : 0);
+        return;
+    }
+}
+
+void LineJoiner::JoinAtNode(std::uint32_t end, CellPlace place, int family)
+{
+    // The corner as a grid node: its column and row.
+    const int corner = static_cast<int>(place) - static_cast<int>(CellPlace::LowerLeft);
+    const int column = column_ + (corner == 1 || corner == 2 ? 1 : 0);
+    const int row = row_ + (corner >= 2 ? 1 : 0);
+    const std::array<int, 4> node = {family, levelNumber_, column, row};
+    // The first end to wait there takes this one; more than two ends meet
+    // where the level crosses itself at the node.
+    const auto waiting = nodeEnds_.find(node);
+    if (waiting == nodeEnds_.end()) {
+        nodeEnds_.emplace(node, end);
+        return;
+    }
+    PairIfFree(end, waiting->second);
+    nodeEnds_.erase(waiting);
 }
 
 void LineJoiner::JoinByCoordinates(std::uint32_t segment, std::int32_t key)

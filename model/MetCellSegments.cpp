@@ -13,17 +13,18 @@ void EmitMetCellSegmentsPlain(const GeneralData& data, const ContourLevels& leve
         sink.BeginCell(cells.column, j);
         for (int n = cells.first[j]; n <= last; ++n) {
             ModelPoint p, q;
+            SegmentPlaces places;
             const double level = Level(levels, n);
-            if (!FiniteLevelSegment(data, cell, level, p, q))
+            if (!FiniteLevelSegment(data, cell, level, p, q, places))
                 continue;
             if (repeat == 1) {
-                sink.BeginLevel(n, level);
+                sink.BeginLevel(n, level, places);
                 sink.Segment(p, q);
                 continue;
             }
             // Every level is 0: the segment once for each of them.
             for (int r = 0; r < repeat; ++r) {
-                sink.BeginLevel(levels.first + r, Level(levels, levels.first + r));
+                sink.BeginLevel(levels.first + r, Level(levels, levels.first + r), places);
                 sink.Segment(p, q);
             }
         }

@@ -57,6 +57,36 @@ constexpr EdgeLanes MakeEdgeLanes()
 
 constexpr EdgeLanes kEdgeLanes = MakeEdgeLanes();
 
+// For each pattern, the two crossed edges as the places of the segment's
+// ends, the first edge's in the low four bits.
+struct EdgePlaces {
+    std::uint8_t places[16];
+};
+
+constexpr EdgePlaces MakeEdgePlaces()
+{
+    EdgePlaces table{};
+    for (int pattern = 0; pattern < 16; ++pattern) {
+        int edges[4] = {};
+        int count = 0;
+        for (int edge = 0; edge < 4; ++edge) {
+            const bool below = ((pattern >> kLaneOfCorner[edge]) & 1) != 0;
+            const bool nextBelow = ((pattern >> kLaneOfCorner[(edge + 1) & 3]) & 1) != 0;
+            if (below != nextBelow)
+                edges[count++] = edge;
+        }
+        table.places[pattern] = static_cast<std::uint8_t>(edges[0] | edges[1] << 4);
+    }
+    return table;
+}
+
+constexpr EdgePlaces kEdgePlaces = MakeEdgePlaces();
+
+inline SegmentPlaces PlacesOf(std::uint8_t packed)
+{
+    return {static_cast<CellPlace>(packed & 15), static_cast<CellPlace>(packed >> 4)};
+}
+
 // The four corner values of cell j from the left column's values at v (the
 // right column's kGridRows further on).
 BRELLOC_AVX2_TARGET inline __m256d Corners(const double* v)
@@ -79,8 +109,8 @@ constexpr int kPending = 64;
 // its values in registers.
 [[gnu::noinline]] void EmitPending(const double (*ends)[4], const bool* keep,
                                   const std::int32_t* numbers, const std::uint8_t* rows,
-                                  int count, double step, int column, int& announced,
-                                  PlotSink& sink)
+                                  const std::uint8_t* places, int count, double step,
+                                  int column, int& announced, PlotSink& sink)
 {
     for (int k = 0; k < count; ++k) {
         if (keep[k]) {
@@ -88,7 +118,8 @@ constexpr int kPending = 64;
                 announced = rows[k];
                 sink.BeginCell(column, announced);
             }
-            sink.BeginLevel(numbers[k], static_cast<double>(numbers[k]) * step);
+            sink.BeginLevel(numbers[k], static_cast<double>(numbers[k]) * step,
+                                  PlacesOf(places[k]));
             sink.Segment({ends[k][0], ends[k][1]}, {ends[k][2], ends[k][3]});
         }
     }
@@ -96,10 +127,13 @@ constexpr int kPending = 64;
 
 // A level on a corner of cell j (rare): the exact tests.
 [[gnu::noinline]] void ExactTests(const GeneralData& data, const ColumnPair& pair, int j,
-                                  double level, double* ends, bool& keep)
+                                  double level, double* ends, bool& keep, std::uint8_t& packed)
 {
     ModelPoint p, q;
-    keep = LevelSegment(data, CellAt(pair, j), level, p, q);
+    SegmentPlaces places;
+    keep = LevelSegment(data, CellAt(pair, j), level, p, q, places);
+    packed = static_cast<std::uint8_t>(static_cast<int>(places.p) |
+                                       static_cast<int>(places.q) << 4);
     ends[0] = p.x;
     ends[1] = p.y;
     ends[2] = q.x;
@@ -135,6 +169,7 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
     bool keep[kPending];
     std::int32_t numbers[kPending]; // each place's level number
     std::uint8_t rowOf[kPending];   // and its cell's row
+    std::uint8_t placesOf[kPending]; // and where its ends lie, packed
     int announced = -1;             // the row last told the sink
     double* end = ends[0];
     bool* kept = keep;
@@ -153,8 +188,9 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
             const int below = _mm256_movemask_pd(_mm256_cmp_pd(f, l, _CMP_LT_OQ));
             const int on = _mm256_movemask_pd(_mm256_cmp_pd(f, l, _CMP_EQ_OQ));
             if (__builtin_expect(on != 0, 0)) {
-                ExactTests(data, pair, j, level, end, *kept);
+                ExactTests(data, pair, j, level, end, *kept, placesOf[kept - keep]);
             } else {
+                placesOf[kept - keep] = kEdgePlaces.places[below];
                 const __m256i halves = _mm256_load_si256(
                     reinterpret_cast<const __m256i*>(kEdgeLanes.halves[below]));
                 const __m256d fe = Permute(f, halves); // fa, fb, fa', fb'
@@ -177,15 +213,15 @@ EmitMetCellSegmentsAvx2(const GeneralData& data, const ContourLevels& levels,
             }
             end += 4;
             if (__builtin_expect(++kept == keep + kPending, 0)) {
-                EmitPending(ends, keep, numbers, rowOf, kPending, step, cells.column, announced,
-                            sink);
+                EmitPending(ends, keep, numbers, rowOf, placesOf, kPending, step, cells.column,
+                            announced, sink);
                 end = ends[0];
                 kept = keep;
             }
         } while (++n <= last);
     }
-    EmitPending(ends, keep, numbers, rowOf, static_cast<int>(kept - keep), step, cells.column,
-                announced, sink);
+    EmitPending(ends, keep, numbers, rowOf, placesOf, static_cast<int>(kept - keep), step,
+                cells.column, announced, sink);
 }
 
 } // namespace brelloc

@@ -15,6 +15,30 @@ inline bool operator==(const ModelPoint& a, const ModelPoint& b)
 
 enum class Family { Potential, Stream };
 
+// Where an end of a segment lies on its grid cell, corners counted
+// counter-clockwise from the cell's lower left (column i, row j): on an edge
+// strictly between two corners, or on a corner the level passes through.
+// Two cells that share an edge see the same crossings of it, and cells that
+// share a corner the same corner hits: ends of one level in the same place
+// are one point of the line.
+enum class CellPlace : unsigned char {
+    BottomEdge, // corners (i, j) and (i+1, j)
+    RightEdge,  // (i+1, j) and (i+1, j+1)
+    TopEdge,    // (i+1, j+1) and (i, j+1)
+    LeftEdge,   // (i, j+1) and (i, j)
+    LowerLeft,  // the corners themselves, in the same order
+    LowerRight,
+    UpperRight,
+    UpperLeft,
+    Unknown, // not told
+};
+
+// Where both ends of a segment lie: p first, then q.
+struct SegmentPlaces {
+    CellPlace p = CellPlace::Unknown;
+    CellPlace q = CellPlace::Unknown;
+};
+
 // What the tracer drives: three boundary curves, then the potential segments,
 // then the stream segments. Every output of the program is one of these.
 class PlotSink {
@@ -32,12 +56,14 @@ public:
     // One contour piece from the first candidate found in a cell to the second.
     virtual void Segment(ModelPoint p, ModelPoint q) = 0;
     // The contour level of the next segment: level number n of the current
-    // family, whose value is `level`. Called before every segment; sinks that
-    // draw each segment as it comes have no use for it.
-    virtual void BeginLevel(int n, double level)
+    // family, whose value is `level`, and where on its cell (announced by
+    // BeginCell) its ends lie. Called before every segment; sinks that draw
+    // each segment as it comes have no use for it.
+    virtual void BeginLevel(int n, double level, SegmentPlaces places)
     {
         (void)n;
         (void)level;
+        (void)places;
     }
     // The grid cell of the next segments: column i (between the grid's
     // columns i and i + 1) and row j. A family's cells come column after

@@ -88,9 +88,10 @@ TEST(FlowNetTracer, CallsTheSinkInItsFixedOrder)
 
 // Each segment comes after the announcement of its cell, in its family: both
 // its ends lie in the box of the cell's four corners (the cell's edges are
-// straight between them). On the grid's own path and the direct one (37
-// divisions), with levels bounded, levels scanned (a negative interval) and
-// every level 0 (an interval that underflows).
+// straight between them), and each on the edge or the corner announced for
+// it. On the grid's own path and the direct one (37 divisions), with levels
+// bounded, levels scanned (a negative interval) and every level 0 (an
+// interval that underflows).
 class CellRecorder : public PlotSink {
 public:
     explicit CellRecorder(const GeneralData& data) : data_(data) {}
@@ -104,6 +105,11 @@ public:
         column_ = column;
         row_ = row;
     }
+    void BeginLevel(int, double, SegmentPlaces places) override
+    {
+        placed_ = places.p != CellPlace::Unknown && places.q != CellPlace::Unknown;
+        places_ = places;
+    }
     void Segment(ModelPoint p, ModelPoint q) override
     {
         ++segments;
@@ -111,16 +117,14 @@ public:
             ++unannounced;
             return;
         }
-        const double d = static_cast<double>(data_.Divisions);
+        ModelPoint corner[4];
         double low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
-        for (int a = 0; a < 2; ++a) {
-            for (int b = 0; b < 2; ++b) {
-                const double xi = (column_ + a) / d, eta = (row_ + b) / d;
-                const double corner[2] = {MapX(data_, xi, eta), MapY(data_, xi, eta)};
-                for (int k = 0; k < 2; ++k) {
-                    low[k] = std::min(low[k], corner[k]);
-                    high[k] = std::max(high[k], corner[k]);
-                }
+        for (int m = 0; m < 4; ++m) {
+            corner[m] = CornerPoint(m);
+            const double at[2] = {corner[m].x, corner[m].y};
+            for (int k = 0; k < 2; ++k) {
+                low[k] = std::min(low[k], at[k]);
+                high[k] = std::max(high[k], at[k]);
             }
         }
         for (const ModelPoint end : {p, q}) {
@@ -131,12 +135,45 @@ public:
                     ++outside;
             }
         }
+        if (!placed_) {
+            ++unplaced;
+            return;
+        }
+        for (const auto& [end, place] : {std::pair{p, places_.p}, std::pair{q, places_.q}}) {
+            const int m = static_cast<int>(place);
+            const bool onPlace = m < 4 ? OnChord(end, corner[m], corner[(m + 1) & 3])
+                                       : OnChord(end, corner[m - 4], corner[m - 4]);
+            if (!onPlace)
+                ++misplaced;
+        }
     }
-    long segments = 0, unannounced = 0, outside = 0;
+    long segments = 0, unannounced = 0, outside = 0, unplaced = 0, misplaced = 0;
 
 private:
+    // Corner m of the announced cell, counter-clockwise from its lower left.
+    ModelPoint CornerPoint(int m) const
+    {
+        const double d = static_cast<double>(data_.Divisions);
+        const double xi = (column_ + (m == 1 || m == 2 ? 1 : 0)) / d;
+        const double eta = (row_ + (m >= 2 ? 1 : 0)) / d;
+        return {MapX(data_, xi, eta), MapY(data_, xi, eta)};
+    }
+    // Within rounding of the chord from a to b (of the point a where b is a).
+    static bool OnChord(ModelPoint e, ModelPoint a, ModelPoint b)
+    {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        double t = length2 > 0.0 ? ((e.x - a.x) * dx + (e.y - a.y) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double off = std::hypot(e.x - (a.x + t * dx), e.y - (a.y + t * dy));
+        const double scale = std::max({1.0, std::fabs(e.x), std::fabs(e.y)});
+        return off <= 1e-9 * scale;
+    }
+
     const GeneralData& data_;
     bool announced_ = false;
+    bool placed_ = false;
+    SegmentPlaces places_;
     int column_ = 0, row_ = 0;
 };
 
@@ -160,6 +197,8 @@ TEST(FlowNetTracer, AnnouncesEachSegmentsCell)
         EXPECT_GT(recorder.segments, 100);
         EXPECT_EQ(recorder.unannounced, 0);
         EXPECT_EQ(recorder.outside, 0);
+        EXPECT_EQ(recorder.unplaced, 0);
+        EXPECT_EQ(recorder.misplaced, 0);
     }
 }
 

@@ -32,7 +32,7 @@ public:
     void CurvePoint(int, ModelPoint p) override { curves.back().push_back(p); }
     void EndCurve() override {}
     void BeginFamily(Family f) override { family_ = f; }
-    void BeginLevel(int n, double level) override
+    void BeginLevel(int n, double level, SegmentPlaces) override
     {
         n_ = n;
         level_ = level;
@@ -188,8 +188,8 @@ TEST_P(LineJoinerTrace, HoldsEverySegmentOnceJoinedWhereEndsMeet)
     }
 }
 
-// Passes the trace on without its cells: the joiner then joins the ends by
-// their coordinates alone.
+// Passes the trace on without its cells and where on them the ends lie: the
+// joiner then joins the ends by their coordinates alone.
 class WithoutCells : public PlotSink {
 public:
     explicit WithoutCells(PlotSink& sink) : sink_(sink) {}
@@ -197,7 +197,10 @@ public:
     void CurvePoint(int k, ModelPoint p) override { sink_.CurvePoint(k, p); }
     void EndCurve() override { sink_.EndCurve(); }
     void BeginFamily(Family f) override { sink_.BeginFamily(f); }
-    void BeginLevel(int n, double level) override { sink_.BeginLevel(n, level); }
+    void BeginLevel(int n, double level, SegmentPlaces) override
+    {
+        sink_.BeginLevel(n, level, SegmentPlaces{});
+    }
     void Segment(ModelPoint p, ModelPoint q) override { sink_.Segment(p, q); }
 
 private:
@@ -253,7 +256,7 @@ FlowNetLines Join(const std::vector<Piece>& pieces, double extent = 3.0)
     for (const Piece& piece : pieces) {
         if (piece.family != family)
             joiner.BeginFamily(family = piece.family);
-        joiner.BeginLevel(piece.n, piece.n * 0.1);
+        joiner.BeginLevel(piece.n, piece.n * 0.1, SegmentPlaces{});
         joiner.Segment(piece.p, piece.q);
     }
     return joiner.Finish();
@@ -330,11 +333,12 @@ TEST(LineJoiner, PairsEveryEndAtANodeWhereFourPiecesMeet)
     EXPECT_EQ(lines.lines[0].count + lines.lines[1].count, 6u);
 }
 
-// Pieces in the cells the trace would announce, in its order: column after
-// column, rows increasing.
+// Pieces in the cells the trace would announce, in its order (column after
+// column, rows increasing), with where on its cell each end lies.
 struct CellPiece {
     int column, row, n;
     ModelPoint p, q;
+    CellPlace atP, atQ;
 };
 
 FlowNetLines JoinInCells(const std::vector<CellPiece>& pieces)
@@ -343,38 +347,102 @@ FlowNetLines JoinInCells(const std::vector<CellPiece>& pieces)
     joiner.BeginFamily(Family::Potential);
     for (const CellPiece& piece : pieces) {
         joiner.BeginCell(piece.column, piece.row);
-        joiner.BeginLevel(piece.n, piece.n * 0.1);
+        joiner.BeginLevel(piece.n, piece.n * 0.1, {piece.atP, piece.atQ});
         joiner.Segment(piece.p, piece.q);
     }
     return joiner.Finish();
 }
+
+constexpr CellPlace kBottom = CellPlace::BottomEdge, kRight = CellPlace::RightEdge,
+                    kTop = CellPlace::TopEdge, kLeft = CellPlace::LeftEdge;
 
 TEST(LineJoiner, JoinsInCellsAcrossColumnsRowsAndNodes)
 {
     const double e = std::ldexp(1.0, -50);
     // Level 1 climbs from cell (0, 0) to (0, 1), steps right into (1, 1) and
     // through a node into (2, 2); level 2 runs through (0, 1) and (1, 1) apart.
-    const FlowNetLines lines = JoinInCells({{0, 0, 1, {0.5, 0}, {0.6, 1}},
-                                            {0, 1, 1, {0.6 + e, 1}, {1, 1.5}},
-                                            {0, 1, 2, {0.2, 1}, {0.3, 2}},
-                                            {1, 1, 1, {1, 1.5 - e}, {2, 2}},
-                                            {1, 1, 2, {1.2, 1}, {1.3, 2}},
-                                            {2, 2, 1, {2, 2}, {2.5, 3}}});
+    const FlowNetLines lines = JoinInCells(
+        {{0, 0, 1, {0.5, 0}, {0.6, 1}, kBottom, kTop},
+         {0, 1, 1, {0.6 + e, 1}, {1, 1.5}, kBottom, kRight},
+         {0, 1, 2, {0.2, 1}, {0.3, 2}, kBottom, kTop},
+         {1, 1, 1, {1, 1.5 - e}, {2, 2}, kLeft, CellPlace::UpperRight},
+         {1, 1, 2, {1.2, 1}, {1.3, 2}, kBottom, kTop},
+         {2, 2, 1, {2, 2}, {2.5, 3}, CellPlace::LowerLeft, kTop}});
     ASSERT_EQ(lines.lines.size(), 3u);
     EXPECT_EQ(PointsOf(lines, 0),
               (std::vector<ModelPoint>{{0.5, 0}, {0.6, 1}, {1, 1.5}, {2, 2}, {2.5, 3}}));
     EXPECT_EQ(lines.lines[1].count + lines.lines[2].count, 4u);
 }
 
+// Where the cells are told, ends join by their place alone: two ends that
+// share an edge or a node join, whatever their last bits; two that do not
+// stay apart, though they lie on the same point.
+TEST(LineJoiner, JoinsInCellsTheEndsInOnePlace)
+{
+    const ModelPoint a{0.0, 0.0}, m{1.0, 1.0}, b{2.0, 2.0};
+    const double e = std::ldexp(1.0, -40);
+    const struct {
+        const char* what;
+        CellPiece first, second;
+        std::size_t lines;
+    } cases[] = {
+        {"edge above", {0, 0, 1, a, m, kLeft, kTop}, {0, 1, 1, {1 + e, 1}, b, kBottom, kTop}, 1},
+        {"edge right", {0, 0, 1, a, m, kLeft, kRight}, {1, 0, 1, {1, 1 + e}, b, kLeft, kTop}, 1},
+        {"a row between", {0, 0, 1, a, m, kLeft, kTop}, {0, 2, 1, m, b, kBottom, kTop}, 2},
+        {"a column between", {0, 0, 1, a, m, kLeft, kRight}, {2, 0, 1, m, b, kLeft, kTop}, 2},
+        {"the edge to the side", {0, 0, 1, a, m, kLeft, kTop}, {1, 0, 1, m, b, kLeft, kTop}, 2},
+        {"another level", {0, 0, 1, a, m, kLeft, kTop}, {0, 1, 2, m, b, kBottom, kTop}, 2},
+        {"one node", {0, 0, 1, a, m, kLeft, CellPlace::UpperRight},
+         {1, 1, 1, m, b, CellPlace::LowerLeft, kTop}, 1},
+        {"node across", {0, 0, 1, a, m, kLeft, CellPlace::UpperRight},
+         {1, 0, 1, m, b, CellPlace::UpperRight, kLeft}, 2},
+        {"a node and an edge", {0, 0, 1, a, m, kLeft, CellPlace::UpperRight},
+         {0, 1, 1, m, b, kBottom, kTop}, 2},
+    };
+    for (const auto& c : cases) {
+        const FlowNetLines lines = JoinInCells({c.first, c.second});
+        EXPECT_EQ(lines.lines.size(), c.lines) << c.what;
+    }
+}
+
+TEST(LineJoiner, FindsTheRightEndOfItsRowInTheLastColumn)
+{
+    // Level 5 leaves column 0 to the right in rows 0, 2 and 3; it comes into
+    // column 1 from the left in rows 2 and 3 only.
+    const FlowNetLines lines =
+        JoinInCells({{0, 0, 5, {0, 0.5}, {1, 0.5}, kLeft, kRight},
+                     {0, 2, 5, {0, 2.5}, {1, 2.5}, kLeft, kRight},
+                     {0, 3, 5, {0, 3.5}, {1, 3.5}, kLeft, kRight},
+                     {1, 2, 5, {1, 2.5}, {2, 2.5}, kLeft, kRight},
+                     {1, 3, 5, {1, 3.5}, {2, 3.5}, kLeft, kRight}});
+    ASSERT_EQ(lines.lines.size(), 3u);
+    EXPECT_EQ(PointsOf(lines, 0), (std::vector<ModelPoint>{{0, 0.5}, {1, 0.5}}));
+    EXPECT_EQ(PointsOf(lines, 1), (std::vector<ModelPoint>{{0, 2.5}, {1, 2.5}, {2, 2.5}}));
+    EXPECT_EQ(PointsOf(lines, 2), (std::vector<ModelPoint>{{0, 3.5}, {1, 3.5}, {2, 3.5}}));
+}
+
+TEST(LineJoiner, JoinsInCellsAPieceWithinTheLastBits)
+{
+    // The level passes all but exactly through the node (1, 1): cell (1, 0)
+    // holds a piece shorter than the last bits, between the pieces of the
+    // cell to its left and the one above it.
+    const double e = std::ldexp(1.0, -51);
+    const FlowNetLines lines = JoinInCells({{0, 0, 3, {0.5, 0}, {1, 1 - e}, kBottom, kRight},
+                                            {1, 0, 3, {1, 1 - e}, {1 + e, 1}, kLeft, kTop},
+                                            {1, 1, 3, {1 + e, 1}, {2, 1.5}, kBottom, kRight}});
+    ASSERT_EQ(lines.lines.size(), 1u);
+    EXPECT_EQ(lines.pieces, (std::vector<std::int32_t>{0, 1, 2, -1}));
+}
+
 TEST(LineJoiner, PutsAPieceWithinTheLastBitsBetweenThePiecesItMeets)
 {
-    // The level passes all but exactly through the node (1, 1): the cell
-    // after the two pieces on either side has a piece shorter than the last
-    // bits there, which joins the line between them.
+    // The same by coordinates: the piece shorter than the last bits at the
+    // node (1, 1) comes after the two pieces on either side met, and joins
+    // the line between them.
     const double e = std::ldexp(1.0, -51);
-    const FlowNetLines lines = JoinInCells({{0, 0, 3, {0, 0}, {1, 1}},
-                                            {1, 0, 3, {1, 1}, {2, 0}},
-                                            {1, 1, 3, {1, 1 + e}, {1 + e, 1}}});
+    const FlowNetLines lines = Join({{Family::Potential, 3, {0, 0}, {1, 1}},
+                                     {Family::Potential, 3, {1, 1}, {2, 0}},
+                                     {Family::Potential, 3, {1, 1 + e}, {1 + e, 1}}});
     ASSERT_EQ(lines.lines.size(), 1u);
     EXPECT_EQ(lines.lines[0].count, 4u);
     EXPECT_EQ(lines.pieces, (std::vector<std::int32_t>{0, 2, 1, -1}));

@@ -136,11 +136,15 @@ private:
     std::mt19937_64 random_;
 };
 
-// Also keeps the level number and value announced before each segment, and
-// the cell announced last.
+// Also keeps the level number and value announced before each segment, where
+// its ends lie on its cell, and the cell announced last.
 class LevelRecordingSink : public RecordingSink {
 public:
-    void BeginLevel(int n, double level) override { levels.push_back({n, level}); }
+    void BeginLevel(int n, double level, SegmentPlaces at) override
+    {
+        levels.push_back({n, level});
+        places.push_back({static_cast<int>(at.p), static_cast<int>(at.q)});
+    }
     void BeginCell(int column, int row) override { cell_ = {column, row}; }
     void Segment(ModelPoint p, ModelPoint q) override
     {
@@ -148,6 +152,7 @@ public:
         cells.push_back(cell_);
     }
     std::vector<std::pair<int, double>> levels;
+    std::vector<std::pair<int, int>> places;
     std::vector<std::pair<int, int>> cells;
 
 private:
@@ -163,9 +168,10 @@ LevelRecordingSink Reference(const Case& c)
         const Cell cell = CellAt(c.Pair(), j);
         for (int n = c.first[j]; n <= c.last[j]; ++n) {
             ModelPoint p, q;
-            if (LevelSegment(c.data, cell, Level(c.levels, n), p, q)) {
+            SegmentPlaces places;
+            if (LevelSegment(c.data, cell, Level(c.levels, n), p, q, places)) {
                 sink.BeginCell(Case::kColumn, j);
-                sink.BeginLevel(n, Level(c.levels, n));
+                sink.BeginLevel(n, Level(c.levels, n), places);
                 sink.Segment(p, q);
             }
         }
@@ -189,8 +195,9 @@ void ExpectSameAsReference(Emit emit, const char* name)
         ASSERT_EQ(expected.calls.size(), actual.calls.size()) << name << ", case " << n;
         // Each segment's level announced before it, number and value.
         ASSERT_EQ(expected.levels, actual.levels) << name << ", case " << n;
-        // And its cell.
+        // And its cell, and where on it its ends lie.
         ASSERT_EQ(expected.cells, actual.cells) << name << ", case " << n;
+        ASSERT_EQ(expected.places, actual.places) << name << ", case " << n;
         for (std::size_t k = 0; k < expected.calls.size(); ++k) {
             ASSERT_TRUE(SameBits(expected.calls[k], actual.calls[k]))
                 << name << ", case " << n << ", segment " << k
