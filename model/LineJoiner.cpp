@@ -1,9 +1,9 @@
 #include "LineJoiner.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace brelloc {
-
 
 LineJoiner::LineJoiner(double extent) : open_(extent) {}
 
@@ -14,7 +14,7 @@ void LineJoiner::Restart()
     level_ = 0.0;
     curve_ = 0;
     streamStart_ = kNoStream;
-    pieceCount_ = 0;
+    count_ = 0;
     otherValues_.clear();
     cellKnown_ = false;
     placed_ = false;
@@ -61,8 +61,9 @@ void LineJoiner::BeginFamily(Family family)
 {
     family_ = family;
     if (family == Family::Stream)
-        streamStart_ = pieceCount_;
+        streamStart_ = count_;
     // The family's cells start anew (its level values stay).
+    nodeEnds_.clear();
     cellKnown_ = false;
     placed_ = false;
     for (LevelFront& level : levels_[family == Family::Stream ? 1 : 0]) {
@@ -110,23 +111,26 @@ LineJoiner::LevelFront* LineJoiner::GrowLevels(int family, int levelNumber)
     return &levels[static_cast<std::size_t>(levelNumber - base)];
 }
 
+void LineJoiner::Reserve()
+{
+    capacity_ = std::max<std::size_t>(1024, 2 * capacity_);
+    ends_.resize(2 * capacity_);
+    partners_.resize(2 * capacity_);
+    info_.resize(capacity_);
+}
+
 void LineJoiner::Segment(ModelPoint p, ModelPoint q)
 {
-    const int family = family_ == Family::Stream ? 1 : 0;
-    // Filled in place, field by field: a record built elsewhere and copied
-    // would be read back before its parts are written out.
-    if (pieceCount_ == pieces_.size())
-        pieces_.resize(std::max<std::size_t>(1024, 2 * pieces_.size()));
-    const std::uint32_t segment = static_cast<std::uint32_t>(pieceCount_++);
-    Piece& piece = pieces_[segment];
-    piece.end[0] = p;
-    piece.end[1] = q;
-    piece.partner[0] = -1;
-    piece.partner[1] = -1;
-    piece.levelNumber = levelNumber_;
-    piece.row = row_;
-    piece.nextRight = -1;
-    LevelFront* level = LevelOf(family, levelNumber_);
+    if (count_ == capacity_)
+        Reserve();
+    const std::uint32_t segment = static_cast<std::uint32_t>(count_++);
+    const std::uint32_t first = 2 * segment;
+    ends_[first] = p;
+    ends_[first + 1] = q;
+    partners_[first] = -1;
+    partners_[first + 1] = -1;
+    info_[segment] = {levelNumber_, row_, -1};
+    LevelFront* level = LevelOf(family_ == Family::Stream ? 1 : 0, levelNumber_);
     if (level == nullptr) {
         otherValues_.emplace_back(segment, level_);
         JoinByCoordinates(segment, KeyOf(segment));
@@ -143,7 +147,7 @@ double LineJoiner::LevelValue(std::uint32_t segment)
 {
     const int family = streamStart_ != kNoStream && segment >= streamStart_ ? 1 : 0;
     const long long slot =
-        static_cast<long long>(pieces_[segment].levelNumber) - levelBase_[family];
+        static_cast<long long>(info_[segment].levelNumber) - levelBase_[family];
     if (slot >= 0 && slot < static_cast<long long>(levels_[family].size()))
         return levels_[family][static_cast<std::size_t>(slot)].value;
     const auto other =
@@ -156,7 +160,7 @@ std::int32_t LineJoiner::KeyOf(std::uint32_t segment) const
 {
     // The level number and the family in one.
     const bool stream = streamStart_ != kNoStream && segment >= streamStart_;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(pieces_[segment].levelNumber) * 2u +
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(info_[segment].levelNumber) * 2u +
                                      (stream ? 1u : 0u));
 }
 
@@ -179,6 +183,13 @@ void LineJoiner::JoinInCells(std::uint32_t segment, LevelFront& level)
         level.rightHead = level.rightTail = -1;
         level.topEnd = -1;
     }
+    // An end on the top edge would take the place of the one that waits on
+    // the bottom edge: what waits is taken first.
+    if (places_.p == CellPlace::TopEdge && places_.q == CellPlace::BottomEdge) {
+        JoinOnEdge(2 * segment + 1, places_.q, level);
+        JoinOnEdge(2 * segment, places_.p, level);
+        return;
+    }
     JoinOnEdge(2 * segment, places_.p, level);
     JoinOnEdge(2 * segment + 1, places_.q, level);
 }
@@ -189,12 +200,12 @@ void LineJoiner::JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& leve
     // an edge see the same crossings of it: an end on the bottom edge meets
     // the top end of the level's cell just below, if that came last; one on
     // the left edge the right end of the cell to the left in the last
-    // column's list. Ends on the right and top edges wait for the cells
-    // still to come.
+    // column's list. Either was free: ends that wait are taken once. Ends on
+    // the right and top edges wait for the cells still to come.
     switch (place) {
     case CellPlace::BottomEdge:
         if (level.topEnd >= 0 && level.topRow == row_ - 1) {
-            PairIfFree(end, static_cast<std::uint32_t>(level.topEnd));
+            Pair(end, static_cast<std::uint32_t>(level.topEnd));
             level.topEnd = -1;
         }
         return;
@@ -204,7 +215,7 @@ void LineJoiner::JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& leve
         return;
     case CellPlace::RightEdge:
         if (level.rightTail >= 0)
-            pieces_[static_cast<std::size_t>(level.rightTail) >> 1].nextRight =
+            info_[static_cast<std::size_t>(level.rightTail) >> 1].nextRight =
                 static_cast<std::int32_t>(end);
         else
             level.rightHead = static_cast<std::int32_t>(end);
@@ -214,37 +225,45 @@ void LineJoiner::JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& leve
         // The rows come in increasing order: the place in the last column's
         // list only moves on.
         std::int32_t at = level.lastAt;
-        while (at >= 0 && pieces_[static_cast<std::size_t>(at) >> 1].row < row_)
-            at = pieces_[static_cast<std::size_t>(at) >> 1].nextRight;
-        if (at >= 0 && pieces_[static_cast<std::size_t>(at) >> 1].row == row_) {
-            PairIfFree(end, static_cast<std::uint32_t>(at));
-            at = pieces_[static_cast<std::size_t>(at) >> 1].nextRight;
+        while (at >= 0 && info_[static_cast<std::size_t>(at) >> 1].row < row_)
+            at = info_[static_cast<std::size_t>(at) >> 1].nextRight;
+        if (at >= 0 && info_[static_cast<std::size_t>(at) >> 1].row == row_) {
+            Pair(end, static_cast<std::uint32_t>(at));
+            at = info_[static_cast<std::size_t>(at) >> 1].nextRight;
         }
         level.lastAt = at;
         return;
     }
     default:
-        JoinAtNode(end, place, family_ == Family::Stream ? 1 : 0);
+        JoinAtNode(end, place); // a corner, as a grid node
         return;
     }
 }
 
-void LineJoiner::JoinAtNode(std::uint32_t end, CellPlace place, int family)
+void LineJoiner::JoinAtNode(std::uint32_t end, CellPlace place)
 {
-    // The corner as a grid node: its column and row.
     const int corner = static_cast<int>(place) - static_cast<int>(CellPlace::LowerLeft);
-    const int column = column_ + (corner == 1 || corner == 2 ? 1 : 0);
-    const int row = row_ + (corner >= 2 ? 1 : 0);
-    const std::array<int, 4> node = {family, levelNumber_, column, row};
-    // The first end to wait there takes this one; more than two ends meet
-    // where the level crosses itself at the node.
-    const auto waiting = nodeEnds_.find(node);
-    if (waiting == nodeEnds_.end()) {
-        nodeEnds_.emplace(node, end);
-        return;
+    const NodeEnd here{levelNumber_, column_ + (corner == 1 || corner == 2 ? 1 : 0),
+                       row_ + (corner >= 2 ? 1 : 0), end};
+    // A node of grid column x is a corner of the cells of columns x - 1 and
+    // x alone: the ends that wait on nodes further left wait in vain.
+    if (column_ != nodeColumn_) {
+        nodeColumn_ = column_;
+        nodeEnds_.erase(std::remove_if(nodeEnds_.begin(), nodeEnds_.end(),
+                                       [&](const NodeEnd& e) { return e.column < column_; }),
+                        nodeEnds_.end());
     }
-    PairIfFree(end, waiting->second);
-    nodeEnds_.erase(waiting);
+    // The first end to wait on the node takes this one (more than two meet
+    // where the level crosses itself there); one of the same segment never.
+    for (auto waiting = nodeEnds_.begin(); waiting != nodeEnds_.end(); ++waiting) {
+        if (waiting->levelNumber == here.levelNumber && waiting->column == here.column &&
+            waiting->row == here.row && (waiting->end >> 1) != (end >> 1)) {
+            Pair(end, waiting->end);
+            nodeEnds_.erase(waiting);
+            return;
+        }
+    }
+    nodeEnds_.push_back(here);
 }
 
 void LineJoiner::JoinByCoordinates(std::uint32_t segment, std::int32_t key)
@@ -274,7 +293,7 @@ void LineJoiner::InsertShortPieces()
         const std::int32_t key = KeyOf(segment);
         std::uint32_t best = OpenEndTable::kNone;
         double nearest = 0.0;
-        for (std::uint32_t end = 0; end < 2 * pieceCount_; ++end) {
+        for (std::uint32_t end = 0; end < 2 * count_; ++end) {
             if (PartnerOf(end) < 0 || KeyOf(end >> 1) != key || !EndsMeet(EndAt(end), p))
                 continue;
             const double distance = EndDistance(EndAt(end), p);
@@ -290,35 +309,35 @@ void LineJoiner::InsertShortPieces()
 
 void LineJoiner::WalkLine(std::uint32_t startEnd)
 {
-    // The ends in the line's order, one per point: this walk waits on the
-    // partners alone, in their own small table; PlacePoints fetches the
-    // points then, all at once.
+    // The ends in the line's order, one per point.
     const std::uint32_t segment = startEnd >> 1;
     NetLine line;
     line.family = KeyOf(segment) & 1 ? LineFamily::Stream : LineFamily::Potential;
-    line.levelNumber = pieces_[segment].levelNumber;
+    line.levelNumber = info_[segment].levelNumber;
     line.level = LevelValue(segment);
-    line.first = lines_.points.size() + walked_.size();
+    line.first = lines_.points.size();
 
-    walked_.push_back(startEnd);
+    std::vector<ModelPoint>& points = lines_.points;
+    std::vector<std::int32_t>& pieces = lines_.pieces;
+    points.push_back(ends_[startEnd]);
     std::uint32_t end = startEnd;
     for (;;) {
         const std::uint32_t s = end >> 1;
         done_[s] = 1;
-        lines_.pieces.push_back(static_cast<std::int32_t>(s));
+        pieces.push_back(static_cast<std::int32_t>(s));
         const std::uint32_t other = end ^ 1;
         const std::int32_t next = partners_[other];
         if (next == static_cast<std::int32_t>(startEnd)) {
-            walked_.push_back(startEnd); // a closed line ends where it began
+            points.push_back(ends_[startEnd]); // a closed line ends where it began
             break;
         }
-        walked_.push_back(other);
+        points.push_back(ends_[other]);
         if (next < 0)
             break;
         end = static_cast<std::uint32_t>(next);
     }
-    lines_.pieces.push_back(-1);
-    line.count = lines_.points.size() + walked_.size() - line.first;
+    pieces.push_back(-1);
+    line.count = points.size() - line.first;
     lines_.lines.push_back(line);
 }
 
@@ -326,16 +345,14 @@ const FlowNetLines& LineJoiner::Finish()
 {
     if (!shortPieces_.empty())
         InsertShortPieces();
-    const std::size_t count = pieceCount_;
-    partners_.resize(2 * count);
-    for (std::size_t s = 0; s < count; ++s) {
-        partners_[2 * s] = pieces_[s].partner[0];
-        partners_[2 * s + 1] = pieces_[s].partner[1];
-    }
+    const std::size_t count = count_;
+    // A line of k segments has k + 1 points: 2 count at most in all.
+    const std::size_t base = lines_.points.size();
+    lines_.points.reserve(base + 2 * count);
+    lines_.pieces.reserve(base + 2 * count);
     // Family by family: the open lines from a free end, in the order the
     // trace reached it; what is left then are closed lines.
     done_.assign(count, 0);
-    walked_.clear();
     const std::size_t bounds[3] = {0, streamStart_ < count ? streamStart_ : count, count};
     for (int f = 0; f < 2; ++f) {
         for (std::size_t s = bounds[f]; s < bounds[f + 1]; ++s) {
@@ -351,11 +368,6 @@ const FlowNetLines& LineJoiner::Finish()
                 WalkLine(static_cast<std::uint32_t>(2 * s));
         }
     }
-    const std::size_t base = lines_.points.size();
-    lines_.points.resize(base + walked_.size());
-    ModelPoint* points = lines_.points.data() + base;
-    for (std::size_t k = 0; k < walked_.size(); ++k)
-        points[k] = EndAt(walked_[k]);
     return lines_;
 }
 

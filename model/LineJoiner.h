@@ -4,10 +4,8 @@
 #include "OpenEndTable.h"
 #include "PlotSink.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace brelloc {
@@ -47,13 +45,13 @@ public:
 private:
     static constexpr std::size_t kNoStream = static_cast<std::size_t>(-1);
 
-    // A segment of the trace: its ends 2 s and 2 s + 1, the end each meets
-    // (or -1), its level number and, joined in cells, its cell's row and the
-    // next end of its level on a right edge in its column (or -1).
-    struct Piece {
-        ModelPoint end[2];
-        std::int32_t partner[2];
+    // The segments of the trace, s = 0, 1, ..., in arrays by end (ends 2 s
+    // and 2 s + 1: their points and the end each meets, or -1) and by
+    // segment: what the joining and the walk each read lies close together.
+    struct SegmentInfo {
         std::int32_t levelNumber;
+        // Joined in cells: its cell's row and the next end of its level on a
+        // right edge in its column (or -1).
         std::int32_t row;
         std::int32_t nextRight;
     };
@@ -70,21 +68,24 @@ private:
         std::int32_t topRow = 0;
         double value = 0.0; // the level, as last announced
     };
+    // An end on a grid node of the family: its level number and node.
+    struct NodeEnd {
+        std::int32_t levelNumber;
+        std::int32_t column;
+        std::int32_t row;
+        std::uint32_t end;
+    };
 
-    ModelPoint EndAt(std::uint32_t end) const { return pieces_[end >> 1].end[end & 1]; }
-    std::int32_t PartnerOf(std::uint32_t end) const { return pieces_[end >> 1].partner[end & 1]; }
+    ModelPoint EndAt(std::uint32_t end) const { return ends_[end]; }
+    std::int32_t PartnerOf(std::uint32_t end) const { return partners_[end]; }
     std::int32_t KeyOf(std::uint32_t segment) const;
     void Pair(std::uint32_t a, std::uint32_t b)
     {
-        pieces_[a >> 1].partner[a & 1] = static_cast<std::int32_t>(b);
-        pieces_[b >> 1].partner[b & 1] = static_cast<std::int32_t>(a);
-    }
-    void PairIfFree(std::uint32_t a, std::uint32_t b)
-    {
-        if (PartnerOf(a) < 0 && PartnerOf(b) < 0)
-            Pair(a, b);
+        partners_[a] = static_cast<std::int32_t>(b);
+        partners_[b] = static_cast<std::int32_t>(a);
     }
     void Splice(std::uint32_t first, std::uint32_t end);
+    void Reserve();
     LevelFront* LevelOf(int family, int levelNumber)
     {
         const auto slot =
@@ -96,7 +97,7 @@ private:
     double LevelValue(std::uint32_t segment);
     void JoinInCells(std::uint32_t segment, LevelFront& level);
     void JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& level);
-    void JoinAtNode(std::uint32_t end, CellPlace place, int family);
+    void JoinAtNode(std::uint32_t end, CellPlace place);
     void JoinByCoordinates(std::uint32_t segment, std::int32_t key);
     void InsertShortPieces();
     void WalkLine(std::uint32_t startEnd);
@@ -106,34 +107,36 @@ private:
     double level_ = 0.0;
     int curve_ = 0;
     std::size_t streamStart_ = kNoStream; // first stream segment
-    std::vector<Piece> pieces_; // the first pieceCount_ hold this trace's segments
-    std::size_t pieceCount_ = 0;
+    // The first count_ segments are this trace's; room for capacity_.
+    std::size_t count_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<ModelPoint> ends_;
+    std::vector<std::int32_t> partners_;
+    std::vector<SegmentInfo> info_;
     // The level values of the segments that no LevelFront holds (a family
     // whose levels span beyond reason), by segment.
     std::vector<std::pair<std::uint32_t, double>> otherValues_;
 
-    // Joining in cells: the fronts of each level (level number - levelBase_).
+    // Joining in cells.
     bool cellKnown_ = false; // this family's cells are announced
     bool placed_ = false;    // and where the next segment's ends lie
     SegmentPlaces places_;
     int column_ = 0;
     int row_ = 0;
-    // Per family, as the level numbers of its segments run.
+    // Per family, the fronts of its levels (level number - levelBase_).
     int levelBase_[2] = {0, 0};
     std::vector<LevelFront> levels_[2];
     // The ends on grid nodes that wait for a partner (few: a level seldom
-    // passes exactly through a node), by family, level number and node.
-    std::map<std::array<int, 4>, std::uint32_t> nodeEnds_;
+    // passes exactly through a node), of the nodes of the cells to come.
+    std::vector<NodeEnd> nodeEnds_;
+    int nodeColumn_ = 0; // the column they were last thinned out for
 
     // Joining by coordinates.
     OpenEndTable open_;
     std::vector<std::uint32_t> shortPieces_; // segments within the last bits, unjoined
 
-    // Finish's working room: the partners by end, the segments walked, the
-    // ends of the lines in their order.
-    std::vector<std::int32_t> partners_;
+    // Finish's working room: the segments walked.
     std::vector<std::uint8_t> done_;
-    std::vector<std::uint32_t> walked_;
     FlowNetLines lines_;
 };
 
