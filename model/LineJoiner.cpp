@@ -119,6 +119,74 @@ void LineJoiner::Reserve()
     info_.resize(capacity_);
 }
 
+[[gnu::always_inline]] inline void LineJoiner::JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& level)
+{
+    // A cell holds one segment of a level at most, and two cells that share
+    // an edge see the same crossings of it: an end on the bottom edge meets
+    // the top end of the level's cell just below, if that came last; one on
+    // the left edge the right end of the cell to the left in the last
+    // column's list. Either was free: ends that wait are taken once. Ends on
+    // the right and top edges wait for the cells still to come.
+    switch (place) {
+    case CellPlace::BottomEdge:
+        if (level.topEnd >= 0 && level.topRow == row_ - 1) {
+            Pair(end, static_cast<std::uint32_t>(level.topEnd));
+            level.topEnd = -1;
+        }
+        return;
+    case CellPlace::TopEdge:
+        level.topEnd = static_cast<std::int32_t>(end);
+        level.topRow = row_;
+        return;
+    case CellPlace::RightEdge:
+        if (level.rightTail >= 0)
+            info_[static_cast<std::size_t>(level.rightTail) >> 1].nextRight =
+                static_cast<std::int32_t>(end);
+        else
+            level.rightHead = static_cast<std::int32_t>(end);
+        level.rightTail = static_cast<std::int32_t>(end);
+        return;
+    case CellPlace::LeftEdge: {
+        // The rows come in increasing order: the place in the last column's
+        // list only moves on.
+        std::int32_t at = level.lastAt;
+        while (at >= 0 && info_[static_cast<std::size_t>(at) >> 1].row < row_)
+            at = info_[static_cast<std::size_t>(at) >> 1].nextRight;
+        if (at >= 0 && info_[static_cast<std::size_t>(at) >> 1].row == row_) {
+            Pair(end, static_cast<std::uint32_t>(at));
+            at = info_[static_cast<std::size_t>(at) >> 1].nextRight;
+        }
+        level.lastAt = at;
+        return;
+    }
+    default:
+        JoinAtNode(end, place); // a corner, as a grid node
+        return;
+    }
+}
+
+// Both in the segment's own code: each segment passes here.
+[[gnu::always_inline]] inline void LineJoiner::JoinInCells(std::uint32_t segment, LevelFront& level)
+{
+    // The level's first segment in this column: the right edges of the last
+    // column are the left edges of this one.
+    if (level.column != column_) {
+        level.lastAt = level.column == column_ - 1 ? level.rightHead : -1;
+        level.column = column_;
+        level.rightHead = level.rightTail = -1;
+        level.topEnd = -1;
+    }
+    // An end on the top edge would take the place of the one that waits on
+    // the bottom edge: what waits is taken first.
+    if (places_.p == CellPlace::TopEdge && places_.q == CellPlace::BottomEdge) {
+        JoinOnEdge(2 * segment + 1, places_.q, level);
+        JoinOnEdge(2 * segment, places_.p, level);
+        return;
+    }
+    JoinOnEdge(2 * segment, places_.p, level);
+    JoinOnEdge(2 * segment + 1, places_.q, level);
+}
+
 void LineJoiner::Segment(ModelPoint p, ModelPoint q)
 {
     if (count_ == capacity_)
@@ -171,73 +239,6 @@ void LineJoiner::Splice(std::uint32_t first, std::uint32_t end)
     const std::uint32_t other = static_cast<std::uint32_t>(PartnerOf(end));
     Pair(first, end);
     Pair(first + 1, other);
-}
-
-void LineJoiner::JoinInCells(std::uint32_t segment, LevelFront& level)
-{
-    // The level's first segment in this column: the right edges of the last
-    // column are the left edges of this one.
-    if (level.column != column_) {
-        level.lastAt = level.column == column_ - 1 ? level.rightHead : -1;
-        level.column = column_;
-        level.rightHead = level.rightTail = -1;
-        level.topEnd = -1;
-    }
-    // An end on the top edge would take the place of the one that waits on
-    // the bottom edge: what waits is taken first.
-    if (places_.p == CellPlace::TopEdge && places_.q == CellPlace::BottomEdge) {
-        JoinOnEdge(2 * segment + 1, places_.q, level);
-        JoinOnEdge(2 * segment, places_.p, level);
-        return;
-    }
-    JoinOnEdge(2 * segment, places_.p, level);
-    JoinOnEdge(2 * segment + 1, places_.q, level);
-}
-
-void LineJoiner::JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& level)
-{
-    // A cell holds one segment of a level at most, and two cells that share
-    // an edge see the same crossings of it: an end on the bottom edge meets
-    // the top end of the level's cell just below, if that came last; one on
-    // the left edge the right end of the cell to the left in the last
-    // column's list. Either was free: ends that wait are taken once. Ends on
-    // the right and top edges wait for the cells still to come.
-    switch (place) {
-    case CellPlace::BottomEdge:
-        if (level.topEnd >= 0 && level.topRow == row_ - 1) {
-            Pair(end, static_cast<std::uint32_t>(level.topEnd));
-            level.topEnd = -1;
-        }
-        return;
-    case CellPlace::TopEdge:
-        level.topEnd = static_cast<std::int32_t>(end);
-        level.topRow = row_;
-        return;
-    case CellPlace::RightEdge:
-        if (level.rightTail >= 0)
-            info_[static_cast<std::size_t>(level.rightTail) >> 1].nextRight =
-                static_cast<std::int32_t>(end);
-        else
-            level.rightHead = static_cast<std::int32_t>(end);
-        level.rightTail = static_cast<std::int32_t>(end);
-        return;
-    case CellPlace::LeftEdge: {
-        // The rows come in increasing order: the place in the last column's
-        // list only moves on.
-        std::int32_t at = level.lastAt;
-        while (at >= 0 && info_[static_cast<std::size_t>(at) >> 1].row < row_)
-            at = info_[static_cast<std::size_t>(at) >> 1].nextRight;
-        if (at >= 0 && info_[static_cast<std::size_t>(at) >> 1].row == row_) {
-            Pair(end, static_cast<std::uint32_t>(at));
-            at = info_[static_cast<std::size_t>(at) >> 1].nextRight;
-        }
-        level.lastAt = at;
-        return;
-    }
-    default:
-        JoinAtNode(end, place); // a corner, as a grid node
-        return;
-    }
 }
 
 void LineJoiner::JoinAtNode(std::uint32_t end, CellPlace place)
