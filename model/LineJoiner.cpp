@@ -73,7 +73,10 @@ void LineJoiner::BeginFamily(Family family)
     }
 }
 
-void LineJoiner::BeginLevel(int n, double level, SegmentPlaces places)
+// The trace's calls as the joiner takes them: inline wherever they are made,
+// as each segment passes here.
+[[gnu::always_inline]] inline void LineJoiner::TellLevel(int n, double level,
+                                                         SegmentPlaces places)
 {
     levelNumber_ = n;
     level_ = level;
@@ -81,7 +84,7 @@ void LineJoiner::BeginLevel(int n, double level, SegmentPlaces places)
     placed_ = cellKnown_ && places.p != CellPlace::Unknown && places.q != CellPlace::Unknown;
 }
 
-void LineJoiner::BeginCell(int column, int row)
+[[gnu::always_inline]] inline void LineJoiner::TellCell(int column, int row)
 {
     cellKnown_ = true;
     column_ = column;
@@ -119,7 +122,8 @@ void LineJoiner::Reserve()
     info_.resize(capacity_);
 }
 
-[[gnu::always_inline]] inline void LineJoiner::JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& level)
+[[gnu::always_inline]] inline void LineJoiner::JoinOnEdge(std::uint32_t end, CellPlace place,
+                                                          LevelFront& level)
 {
     // A cell holds one segment of a level at most, and two cells that share
     // an edge see the same crossings of it: an end on the bottom edge meets
@@ -165,8 +169,8 @@ void LineJoiner::Reserve()
     }
 }
 
-// Both in the segment's own code: each segment passes here.
-[[gnu::always_inline]] inline void LineJoiner::JoinInCells(std::uint32_t segment, LevelFront& level)
+[[gnu::always_inline]] inline void LineJoiner::JoinInCells(std::uint32_t segment,
+                                                           LevelFront& level)
 {
     // The level's first segment in this column: the right edges of the last
     // column are the left edges of this one.
@@ -187,7 +191,7 @@ void LineJoiner::Reserve()
     JoinOnEdge(2 * segment + 1, places_.q, level);
 }
 
-void LineJoiner::Segment(ModelPoint p, ModelPoint q)
+[[gnu::always_inline]] inline void LineJoiner::Record(ModelPoint p, ModelPoint q)
 {
     if (count_ == capacity_)
         Reserve();
@@ -209,6 +213,36 @@ void LineJoiner::Segment(ModelPoint p, ModelPoint q)
         JoinInCells(segment, *level);
     else
         JoinByCoordinates(segment, KeyOf(segment));
+}
+
+void LineJoiner::BeginLevel(int n, double level, SegmentPlaces places)
+{
+    TellLevel(n, level, places);
+}
+
+void LineJoiner::BeginCell(int column, int row)
+{
+    TellCell(column, row);
+}
+
+void LineJoiner::Segment(ModelPoint p, ModelPoint q)
+{
+    Record(p, q);
+}
+
+int LineJoiner::Segments(const SegmentRun& run, int announced)
+{
+    // The run in one loop of the joiner's own: no call per segment.
+    struct Direct {
+        LineJoiner& joiner;
+        void BeginCell(int column, int row) { joiner.TellCell(column, row); }
+        void BeginLevel(int n, double level, SegmentPlaces places)
+        {
+            joiner.TellLevel(n, level, places);
+        }
+        void Segment(ModelPoint p, ModelPoint q) { joiner.Record(p, q); }
+    } direct{*this};
+    return TellSegments(direct, run, announced);
 }
 
 double LineJoiner::LevelValue(std::uint32_t segment)

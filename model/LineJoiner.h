@@ -14,16 +14,19 @@ namespace brelloc {
 // level join where an end of one meets an end of the other, that is, on the
 // grid edge they share, whose crossing the two cells interpolate from
 // opposite ends (so the ends may differ in their last bits: the line takes
-// the first segment's), or at a grid node the level passes through. Where
-// the trace tells each segment's cell and where on it its ends lie
-// (BeginCell, BeginLevel), ends join that lie in one place: on the
-// edge two cells share, or on the same node. Else ends meet that lie within
-// a few units in the last place of their coordinates (EndsMeet), found in
-// an OpenEndTable, whose buckets extent (the window's half side) sizes; an
-// end joins the nearest of the ends that met none so far, as the segments
-// come. Nothing else is joined and nothing is dropped: every segment is one
-// piece of one line, in its own direction or reversed. The joiner can be
-// reused: Restart keeps its memory.
+// the first segment's), or at a grid node the level passes through.
+//
+// Where the trace tells each segment's cell and where on it its ends lie
+// (BeginCell and BeginLevel, one at a time or a run at once: Segments), ends
+// join that lie in one place: on the edge two cells share, or on one node.
+// Else ends meet that lie within a few units in the last place of their
+// coordinates (EndsMeet), found in an OpenEndTable, whose buckets extent (the
+// window's half side) sizes; an end joins the nearest of the ends that met
+// none so far, as the segments come.
+//
+// Nothing else is joined and nothing is dropped: every segment is one piece
+// of one line, in its own direction or reversed. The joiner can be reused:
+// Restart keeps its memory.
 class LineJoiner final : public PlotSink {
 public:
     explicit LineJoiner(double extent);
@@ -37,6 +40,7 @@ public:
     void BeginLevel(int n, double level, SegmentPlaces places) override;
     void BeginCell(int column, int row) override;
     void Segment(ModelPoint p, ModelPoint q) override;
+    int Segments(const SegmentRun& run, int announced) override;
 
     // Forms the contour lines from the trace's segments and returns all
     // lines; once per trace.
@@ -44,6 +48,11 @@ public:
 
 private:
     static constexpr std::size_t kNoStream = static_cast<std::size_t>(-1);
+
+    // What the trace tells, as the joiner takes it.
+    inline void TellLevel(int n, double level, SegmentPlaces places);
+    inline void TellCell(int column, int row);
+    inline void Record(ModelPoint p, ModelPoint q);
 
     // The segments of the trace, s = 0, 1, ..., in arrays by end (ends 2 s
     // and 2 s + 1: their points and the end each meets, or -1) and by
@@ -95,8 +104,8 @@ private:
     }
     LevelFront* GrowLevels(int family, int levelNumber);
     double LevelValue(std::uint32_t segment);
-    void JoinInCells(std::uint32_t segment, LevelFront& level);
-    void JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& level);
+    inline void JoinInCells(std::uint32_t segment, LevelFront& level);
+    inline void JoinOnEdge(std::uint32_t end, CellPlace place, LevelFront& level);
     void JoinAtNode(std::uint32_t end, CellPlace place);
     void JoinByCoordinates(std::uint32_t segment, std::int32_t key);
     void InsertShortPieces();

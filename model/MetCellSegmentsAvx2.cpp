@@ -58,7 +58,7 @@ constexpr EdgeLanes MakeEdgeLanes()
 constexpr EdgeLanes kEdgeLanes = MakeEdgeLanes();
 
 // For each pattern, the two crossed edges as the places of the segment's
-// ends, the first edge's in the low four bits.
+// ends (PackPlaces).
 struct EdgePlaces {
     std::uint8_t places[16];
 };
@@ -75,17 +75,13 @@ constexpr EdgePlaces MakeEdgePlaces()
             if (below != nextBelow)
                 edges[count++] = edge;
         }
-        table.places[pattern] = static_cast<std::uint8_t>(edges[0] | edges[1] << 4);
+        table.places[pattern] = PackPlaces(
+            {static_cast<CellPlace>(edges[0]), static_cast<CellPlace>(edges[1])});
     }
     return table;
 }
 
 constexpr EdgePlaces kEdgePlaces = MakeEdgePlaces();
-
-inline SegmentPlaces PlacesOf(std::uint8_t packed)
-{
-    return {static_cast<CellPlace>(packed & 15), static_cast<CellPlace>(packed >> 4)};
-}
 
 // The four corner values of cell j from the left column's values at v (the
 // right column's kGridRows further on).
@@ -112,17 +108,16 @@ constexpr int kPending = 64;
                                   const std::uint8_t* places, int count, double step,
                                   int column, int& announced, PlotSink& sink)
 {
-    for (int k = 0; k < count; ++k) {
-        if (keep[k]) {
-            if (rows[k] != announced) {
-                announced = rows[k];
-                sink.BeginCell(column, announced);
-            }
-            sink.BeginLevel(numbers[k], static_cast<double>(numbers[k]) * step,
-                                  PlacesOf(places[k]));
-            sink.Segment({ends[k][0], ends[k][1]}, {ends[k][2], ends[k][3]});
-        }
-    }
+    SegmentRun run;
+    run.column = column;
+    run.count = count;
+    run.step = step;
+    run.ends = ends;
+    run.keep = keep;
+    run.levelNumbers = numbers;
+    run.rows = rows;
+    run.places = places;
+    announced = sink.Segments(run, announced);
 }
 
 // A level on a corner of cell j (rare): the exact tests.
@@ -132,8 +127,7 @@ constexpr int kPending = 64;
     ModelPoint p, q;
     SegmentPlaces places;
     keep = LevelSegment(data, CellAt(pair, j), level, p, q, places);
-    packed = static_cast<std::uint8_t>(static_cast<int>(places.p) |
-                                       static_cast<int>(places.q) << 4);
+    packed = PackPlaces(places);
     ends[0] = p.x;
     ends[1] = p.y;
     ends[2] = q.x;

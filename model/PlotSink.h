@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace brelloc {
 
 // A point of the physical plane, in units of L, x to the right, y upward.
@@ -39,6 +41,34 @@ struct SegmentPlaces {
     CellPlace q = CellPlace::Unknown;
 };
 
+// Both places in a byte, p in the low four bits.
+constexpr std::uint8_t PackPlaces(SegmentPlaces places)
+{
+    return static_cast<std::uint8_t>(static_cast<int>(places.p) |
+                                     static_cast<int>(places.q) << 4);
+}
+
+constexpr SegmentPlaces UnpackPlaces(std::uint8_t packed)
+{
+    return {static_cast<CellPlace>(packed & 15), static_cast<CellPlace>(packed >> 4)};
+}
+
+// The next segments of one column of cells as the tracer forms them, place
+// after place: for place k, whether it holds a segment (keep[k]), its ends
+// (ends[k]: p.x, p.y, q.x, q.y), its level number (the level's value is
+// number * step), its cell's row and where on the cell its ends lie
+// (PackPlaces).
+struct SegmentRun {
+    int column = 0;
+    int count = 0;
+    double step = 0.0;
+    const double (*ends)[4] = nullptr;
+    const bool* keep = nullptr;
+    const std::int32_t* levelNumbers = nullptr;
+    const std::uint8_t* rows = nullptr;
+    const std::uint8_t* places = nullptr;
+};
+
 // What the tracer drives: three boundary curves, then the potential segments,
 // then the stream segments. Every output of the program is one of these.
 class PlotSink {
@@ -74,6 +104,35 @@ public:
         (void)column;
         (void)row;
     }
+    // The segments of a run, each told as BeginCell (where its row is not
+    // the row announced last), BeginLevel and Segment tell it; returns the
+    // row announced last. A sink may take a run at once.
+    virtual int Segments(const SegmentRun& run, int announced);
 };
+
+// A run told to a sink one segment at a time; with the sink's own class,
+// whose calls the compiler can then make directly.
+template <class Sink>
+int TellSegments(Sink& sink, const SegmentRun& run, int announced)
+{
+    for (int k = 0; k < run.count; ++k) {
+        if (!run.keep[k])
+            continue;
+        if (run.rows[k] != announced) {
+            announced = run.rows[k];
+            sink.BeginCell(run.column, announced);
+        }
+        const std::int32_t n = run.levelNumbers[k];
+        sink.BeginLevel(n, static_cast<double>(n) * run.step, UnpackPlaces(run.places[k]));
+        const double* e = run.ends[k];
+        sink.Segment({e[0], e[1]}, {e[2], e[3]});
+    }
+    return announced;
+}
+
+inline int PlotSink::Segments(const SegmentRun& run, int announced)
+{
+    return TellSegments(*this, run, announced);
+}
 
 } // namespace brelloc

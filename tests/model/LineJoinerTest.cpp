@@ -225,6 +225,42 @@ TEST_P(LineJoinerTrace, JoinsInCellsAsByCoordinates)
         ASSERT_TRUE(Near(a.points[k], b.points[k])) << "point " << k;
 }
 
+// Passes the trace on one segment at a time, cells and places included.
+class OneAtATime : public PlotSink {
+public:
+    explicit OneAtATime(PlotSink& sink) : sink_(sink) {}
+    void BeginCurve(ModelPoint p0) override { sink_.BeginCurve(p0); }
+    void CurvePoint(int k, ModelPoint p) override { sink_.CurvePoint(k, p); }
+    void EndCurve() override { sink_.EndCurve(); }
+    void BeginFamily(Family f) override { sink_.BeginFamily(f); }
+    void BeginCell(int column, int row) override { sink_.BeginCell(column, row); }
+    void BeginLevel(int n, double level, SegmentPlaces places) override
+    {
+        sink_.BeginLevel(n, level, places);
+    }
+    void Segment(ModelPoint p, ModelPoint q) override { sink_.Segment(p, q); }
+
+private:
+    PlotSink& sink_;
+};
+
+// The runs of segments the trace gives at once join as the same segments
+// given one at a time: to the last bit.
+TEST_P(LineJoinerTrace, JoinsARunAsOneSegmentAtATime)
+{
+    const GeneralData data = DataFor(GetParam());
+    LineJoiner runs(data.XmaxL);
+    FlowNetTracer::Trace(data, runs);
+    const FlowNetLines& a = runs.Finish();
+    LineJoiner single(data.XmaxL);
+    OneAtATime filter(single);
+    FlowNetTracer::Trace(data, filter);
+    const FlowNetLines& b = single.Finish();
+    ASSERT_EQ(a.lines.size(), b.lines.size());
+    EXPECT_EQ(a.pieces, b.pieces);
+    EXPECT_EQ(a.points, b.points);
+}
+
 const Parameters kSets[] = {
     {"defaults", 0.2, 0.5, 3.0, 10, 100},
     {"worst_case", 0.2, 0.5, 40.0, 20, 100},
