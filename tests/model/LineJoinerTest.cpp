@@ -188,74 +188,66 @@ TEST_P(LineJoinerTrace, HoldsEverySegmentOnceJoinedWhereEndsMeet)
     }
 }
 
-// Passes the trace on without its cells and where on them the ends lie: the
-// joiner then joins the ends by their coordinates alone.
-class WithoutCells : public PlotSink {
+// Passes the trace on one segment at a time: with the cells and where on
+// them the ends lie, or without (the joiner then joins the ends by their
+// coordinates alone).
+class OneAtATime : public PlotSink {
 public:
-    explicit WithoutCells(PlotSink& sink) : sink_(sink) {}
+    OneAtATime(PlotSink& sink, bool withPlaces) : sink_(sink), withPlaces_(withPlaces) {}
     void BeginCurve(ModelPoint p0) override { sink_.BeginCurve(p0); }
     void CurvePoint(int k, ModelPoint p) override { sink_.CurvePoint(k, p); }
     void EndCurve() override { sink_.EndCurve(); }
     void BeginFamily(Family f) override { sink_.BeginFamily(f); }
-    void BeginLevel(int n, double level, SegmentPlaces) override
+    void BeginCell(int column, int row) override
     {
-        sink_.BeginLevel(n, level, SegmentPlaces{});
+        if (withPlaces_)
+            sink_.BeginCell(column, row);
+    }
+    void BeginLevel(int n, double level, SegmentPlaces places) override
+    {
+        sink_.BeginLevel(n, level, withPlaces_ ? places : SegmentPlaces{});
     }
     void Segment(ModelPoint p, ModelPoint q) override { sink_.Segment(p, q); }
 
 private:
     PlotSink& sink_;
+    bool withPlaces_;
+};
+
+// The lines of the trace as the joiner forms them from runs of segments
+// (where the trace gives them so) and one segment at a time.
+struct JoinedBothWays {
+    explicit JoinedBothWays(const GeneralData& data, bool withPlaces)
+        : direct(data.XmaxL), single(data.XmaxL)
+    {
+        FlowNetTracer::Trace(data, direct);
+        OneAtATime filter(single, withPlaces);
+        FlowNetTracer::Trace(data, filter);
+    }
+    LineJoiner direct;
+    LineJoiner single;
 };
 
 // The two ways of finding ends agree: the cells the trace announces hold
 // every end that meets another, and the coordinates find no more.
 TEST_P(LineJoinerTrace, JoinsInCellsAsByCoordinates)
 {
-    const GeneralData data = DataFor(GetParam());
-    LineJoiner inCells(data.XmaxL);
-    FlowNetTracer::Trace(data, inCells);
-    const FlowNetLines& a = inCells.Finish();
-    LineJoiner byCoordinates(data.XmaxL);
-    WithoutCells filter(byCoordinates);
-    FlowNetTracer::Trace(data, filter);
-    const FlowNetLines& b = byCoordinates.Finish();
+    JoinedBothWays joined(DataFor(GetParam()), false);
+    const FlowNetLines& a = joined.direct.Finish();
+    const FlowNetLines& b = joined.single.Finish();
     ASSERT_EQ(a.lines.size(), b.lines.size());
     EXPECT_EQ(a.pieces, b.pieces);
     for (std::size_t k = 0; k < a.points.size() && k < b.points.size(); ++k)
         ASSERT_TRUE(Near(a.points[k], b.points[k])) << "point " << k;
 }
 
-// Passes the trace on one segment at a time, cells and places included.
-class OneAtATime : public PlotSink {
-public:
-    explicit OneAtATime(PlotSink& sink) : sink_(sink) {}
-    void BeginCurve(ModelPoint p0) override { sink_.BeginCurve(p0); }
-    void CurvePoint(int k, ModelPoint p) override { sink_.CurvePoint(k, p); }
-    void EndCurve() override { sink_.EndCurve(); }
-    void BeginFamily(Family f) override { sink_.BeginFamily(f); }
-    void BeginCell(int column, int row) override { sink_.BeginCell(column, row); }
-    void BeginLevel(int n, double level, SegmentPlaces places) override
-    {
-        sink_.BeginLevel(n, level, places);
-    }
-    void Segment(ModelPoint p, ModelPoint q) override { sink_.Segment(p, q); }
-
-private:
-    PlotSink& sink_;
-};
-
 // The runs of segments the trace gives at once join as the same segments
 // given one at a time: to the last bit.
 TEST_P(LineJoinerTrace, JoinsARunAsOneSegmentAtATime)
 {
-    const GeneralData data = DataFor(GetParam());
-    LineJoiner runs(data.XmaxL);
-    FlowNetTracer::Trace(data, runs);
-    const FlowNetLines& a = runs.Finish();
-    LineJoiner single(data.XmaxL);
-    OneAtATime filter(single);
-    FlowNetTracer::Trace(data, filter);
-    const FlowNetLines& b = single.Finish();
+    JoinedBothWays joined(DataFor(GetParam()), true);
+    const FlowNetLines& a = joined.direct.Finish();
+    const FlowNetLines& b = joined.single.Finish();
     ASSERT_EQ(a.lines.size(), b.lines.size());
     EXPECT_EQ(a.pieces, b.pieces);
     EXPECT_EQ(a.points, b.points);
