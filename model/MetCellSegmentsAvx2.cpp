@@ -108,15 +108,7 @@ constexpr int kPending = 64;
                                   const std::uint8_t* places, int count, double step,
                                   int column, int& announced, PlotSink& sink)
 {
-    SegmentRun run;
-    run.column = column;
-    run.count = count;
-    run.step = step;
-    run.ends = ends;
-    run.keep = keep;
-    run.levelNumbers = numbers;
-    run.rows = rows;
-    run.places = places;
+    const SegmentRun run{column, count, step, ends, keep, numbers, rows, places};
     announced = sink.Segments(run, announced);
 }
 

@@ -462,6 +462,25 @@ TEST(LineJoiner, JoinsInCellsAPieceWithinTheLastBits)
     EXPECT_EQ(lines.pieces, (std::vector<std::int32_t>{0, 1, 2, -1}));
 }
 
+TEST(LineJoiner, TakesARunWithItsCellsAndPlaces)
+{
+    // Two pieces of level 1 in column 0, rows 0 and 2: the first's top end
+    // and the second's bottom end lie on one point, but on edges a row apart,
+    // so they stay apart (by their coordinates alone they would join).
+    const double ends[3][4] = {{0.5, 0.0, 1.0, 1.0}, {0.0, 0.0, 0.0, 0.0}, {1.0, 1.0, 0.5, 2.0}};
+    const bool keep[3] = {true, false, true};
+    const std::int32_t numbers[3] = {1, 1, 1};
+    const std::uint8_t rows[3] = {0, 1, 2};
+    const std::uint8_t places[3] = {PackPlaces({kBottom, kTop}), 0, PackPlaces({kBottom, kTop})};
+    const SegmentRun run{0, 3, 0.1, ends, keep, numbers, rows, places};
+    LineJoiner joiner(3.0);
+    joiner.BeginFamily(Family::Potential);
+    EXPECT_EQ(joiner.Segments(run, -1), 2);
+    const FlowNetLines& lines = joiner.Finish();
+    ASSERT_EQ(lines.lines.size(), 2u);
+    EXPECT_EQ(lines.lines[0].level, 0.1);
+}
+
 TEST(LineJoiner, PutsAPieceWithinTheLastBitsBetweenThePiecesItMeets)
 {
     // The same by coordinates: the piece shorter than the last bits at the
